@@ -1,0 +1,135 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "base/HtmlUtils.h"
+#include "layout/Cell.h"
+#include "layout/SectionBase.h"
+#include "platform/Region.h"
+
+namespace tables {
+
+// A table has at most this many columns after its spans are expanded.
+constexpr int kMaxColumns = 30;
+
+// One cell of a row. A filler (ColSpan 0) stands in a column that a cell to
+// its left or above covers.
+class TCellObj {
+ public:
+  // Reads BGCOLOR, COLSPAN, ROWSPAN, WIDTH and HEIGHT; `vAlign` is 0 top,
+  // 1 middle, 2 bottom.
+  TCellObj(layout::TSectionList* document, const base::TAttributeList* attributes, uint8_t vAlign);
+  // A filler cell covering `rowSpan` rows.
+  static std::unique_ptr<TCellObj> Filler(layout::TSectionList* document, int rowSpan);
+
+  int ColSpan = 1;
+  int RowSpan = 1;
+  int SpanWidth = 0;
+  int SpanHeight = 0;
+  int ContentHeight = 0;
+  int SpecHeight = 0;
+  int YIndent = 0;
+  uint8_t VAlign = 1;
+  int SpecWidth = 0;
+  bool WidthIsPercent = false;
+  std::unique_ptr<layout::TCell> Cell;
+};
+
+// One row: its cells, left to right.
+class TCellList : public base::TFreeList<TCellObj> {
+ public:
+  int RowHeight = 0;
+  int RowSpanHeight = 0;
+  bool HasBackground = false;
+  platform::TColor BkColor = 0;
+
+  // The row's own attribute: BGCOLOR.
+  void ReadAttributes(const base::TAttributeList& attributes);
+  // Places a cell at `index` (the grid preparation's fillers).
+  void InsertCell(int index, std::unique_ptr<TCellObj> cell) { Insert(index, std::move(cell)); }
+};
+
+// A table section: rows of cells, each cell a TCell of its own sections,
+// and a caption above or below.
+class ThtmlTable : public layout::TSectionBase {
+ public:
+  // `justify` is the alignment in force where the table starts; `listLevel`
+  // the list nesting level there.
+  ThtmlTable(layout::TSectionList* document, int listLevel, layout::TCell* enclosingCell,
+             base::TJustify justify, const base::TAttributeList& attributes);
+  ~ThtmlTable() override;
+
+  base::TFreeList<TCellList> Rows;
+  std::unique_ptr<TCellObj> Caption;
+  bool Initialized = false;
+  bool Border = false;
+  bool CaptionOnTop = true;
+  int TableIndent = 0;
+  int Indent = 0;
+  base::TJustify Justify = base::jtNone;
+  bool Float = false;
+  int NumCols = 0;
+  int TableWidth = 0;
+  int OuterWidth = 0;
+  int SpecWidth = 0;
+  bool WidthIsPercent = false;
+  bool HasPixelCellWidths = false;
+  int CaptionHeight = 0;
+  int BodyHeight = 0;
+  int CellPadding = 1;
+  int CellSpacing = 2;
+  int CaptionMinWidth = 0;
+  std::array<int, kMaxColumns + 1> Widths{};
+  std::array<int, kMaxColumns + 1> Percents{};
+  int HSpace = 5;
+  int ListLevel = 0;
+  int DrawX = 0;
+  int DrawY = 0;
+  bool HasBackground = false;
+  bool HasBorderColor = false;
+  platform::TColor BkColor = 0;
+  platform::TColor BorderColor = 0;
+  layout::TCell* EnclosingCell = nullptr;
+
+  const char* ClassName() const override { return "ThtmlTable"; }
+
+  void CopySelection() override;
+  int Layout(platform::TCanvas& canvas, int y, layout::IndentManager& margins, int& maxWidth,
+             int& position) override;
+  int Draw(platform::TCanvas& canvas, const platform::TRect& clip, layout::IndentManager& margins,
+           int x, int y) override;
+  bool GetUrlAt(platform::TCanvas& canvas, int x, int y, std::unique_ptr<base::TUrlTarget>& url,
+                layout::TFormControlObj*& formControl) override;
+  bool GetObjectAt(int x, int y, layout::TImageObj*& object, int& insideX, int& insideY) override;
+  int PointToPos(platform::TCanvas& canvas, int x, int y, int& caretX, int& caretY,
+                 int& caretHeight, bool& insideText, layout::TCell*& cell) override;
+  int FindText(int start, std::string_view text, bool matchCase) override;
+  bool PosToPoint(platform::TCanvas& canvas, int position, int& x, int& y) override;
+  bool GetCharAt(int position, char& ch, layout::TSectionBase*& section) override;
+  void RefreshFonts() override;
+  void GetMinMaxWidth(platform::TCanvas& canvas, int& narrowest, int& widest) override;
+
+ private:
+  // Column measurement results (31 entries, as Widths).
+  struct Measure {
+    std::array<int, kMaxColumns + 1> Min{};
+    std::array<int, kMaxColumns + 1> Max{};
+    int TotalMin = 0;
+    int TotalMax = 0;
+  };
+  void PrepareGrid();
+  void MeasureFixed(platform::TCanvas& canvas, Measure& m);
+  void MeasurePercent(platform::TCanvas& canvas, int w, Measure& m);
+  void FitToWidth(int w, const Measure& m);
+  void SpreadByPercents(int w, Measure& m);
+  int Pad() const { return 2 * CellPadding + CellSpacing; }
+  int DrawRow(platform::TCanvas& canvas, const platform::TRect& clip, int clipWidth, TCellList& row,
+              int y, platform::Region* borderRegion);
+  // The body cell at (x, y relative to the body's top), with the point
+  // inside its content; none in the spacing outside every cell.
+  TCellObj* CellAt(int x, int y, int& insideY);
+};
+
+}  // namespace tables
