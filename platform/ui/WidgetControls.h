@@ -2,17 +2,28 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 #include "platform/Bitmap.h"
 #include "platform/Controls.h"
 
 namespace platform {
 
+namespace widgets {
+class TControlChain;
+}
+
 // Form controls as Qt widgets on a parent widget: the viewer's paint panel,
-// or a surface never shown whose controls are drawn into a picture.
+// or a surface never shown whose controls are drawn into a picture. A
+// control has a widget only while it is shown or has the focus; hidden, it
+// keeps its state (text, caret and selection, checks, list selection,
+// scroll positions) for the widget it gets when it is shown again. Tab
+// moves through the controls in the order they were made, widget or not.
+// The parent must outlive its controls.
 class TWidgetControlParent : public TControlParent {
  public:
-  explicit TWidgetControlParent(QWidget* parent) : parent_(parent) {}
+  explicit TWidgetControlParent(QWidget* parent);
+  ~TWidgetControlParent() override;
 
   std::unique_ptr<TEdit> NewEdit() override;
   std::unique_ptr<TButton> NewButton() override;
@@ -31,6 +42,7 @@ class TWidgetControlParent : public TControlParent {
 
  private:
   QPointer<QWidget> parent_;
+  std::unique_ptr<widgets::TControlChain> chain_;
 };
 
 // Makes the application object widgets need when there is none yet (a tool
