@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
@@ -214,6 +215,34 @@ std::optional<fs::path> FindEntry(const fs::path& folder, const std::string& nam
   return entry;
 }
 
+// The host path of `names` below the root, each entry found in turn (a
+// link through to its target); nothing, and `why`, when one cannot be.
+std::optional<fs::path> Walk(std::span<const std::string> names, TLookupFailure& why) {
+  fs::path host = State().root;
+  for (const std::string& name : names) {
+    std::optional<fs::path> entry = FindEntry(host, BytesToUtf8(name, AnsiCodePage()), why);
+    if (!entry) return std::nullopt;
+    host = std::move(*entry);
+  }
+  return host;
+}
+
+// The folder that `names` lead to; within a batch found once for all the
+// names in it.
+std::optional<fs::path> FindFolder(std::span<const std::string> names, TLookupFailure& why) {
+  LookupBatch& batch = Batch();
+  if (batch.depth == 0 || names.empty()) return Walk(names, why);
+  std::string key;
+  for (const std::string& name : names) (key += name) += '\\';
+  const auto [kept, added] = batch.folders.try_emplace(std::move(key));
+  if (added) {
+    kept->second.first = Walk(names, why);
+    kept->second.second = why;
+  }
+  why = kept->second.second;
+  return kept->second.first;
+}
+
 }  // namespace
 
 void SetMediumRoot(const fs::path& root, std::string currentDirectory) {
@@ -300,37 +329,15 @@ std::optional<fs::path> MapToHost(std::string_view windowsPath, TLookupFailure* 
   if (failure) *failure = why;
   if (windowsPath.empty() || IsUnc(windowsPath)) return std::nullopt;
   const std::vector<std::string> names = Components(windowsPath);
-  fs::path host = State().root;
-  size_t next = 0;
-  // Within a batch the folder is found once for all the names in it.
-  LookupBatch& batch = Batch();
-  std::string folderKey;
-  if (batch.depth > 0 && names.size() > 1) {
-    for (size_t i = 0; i + 1 < names.size(); ++i) (folderKey += names[i]) += '\\';
-    if (const auto it = batch.folders.find(folderKey); it != batch.folders.end()) {
-      if (!it->second.first) {
-        if (failure) *failure = it->second.second;
-        return std::nullopt;
-      }
-      host = *it->second.first;
-      next = names.size() - 1;
-    }
+  if (names.empty()) {
+    // The root itself: the only name not found as an entry.
+    struct stat info {};
+    if (stat(State().root.c_str(), &info) != 0) return std::nullopt;
+    return State().root;
   }
-  for (; next < names.size(); ++next) {
-    std::optional<fs::path> entry = FindEntry(host, BytesToUtf8(names[next], AnsiCodePage()), why);
-    const bool folderDone = next + 2 == names.size() || (!entry && next + 1 < names.size());
-    if (!folderKey.empty() && folderDone && !batch.folders.contains(folderKey))
-      batch.folders.emplace(folderKey, std::make_pair(entry, why));
-    if (!entry) {
-      if (failure) *failure = why;
-      return std::nullopt;
-    }
-    host = std::move(*entry);
-  }
-  // Each entry was found above (a link through to its target); only the
-  // root itself is still to be seen.
-  struct stat info {};
-  if (host == State().root && stat(host.c_str(), &info) != 0) return std::nullopt;
+  std::optional<fs::path> host = FindFolder(std::span(names).first(names.size() - 1), why);
+  if (host) host = FindEntry(*host, BytesToUtf8(names.back(), AnsiCodePage()), why);
+  if (!host && failure) *failure = why;
   return host;
 }
 
