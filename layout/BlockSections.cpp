@@ -204,7 +204,7 @@ TOListItem::TOListItem(int level, const base::TUrlTarget* link, const TMyFont& f
   ItemNumber = number;
   MarkerKind = mkNumber;
   NumberFont = std::make_unique<TMyFont>();
-  NumberFont->Assign(Fonts[0]->Font);
+  NumberFont->Assign(Fonts[0].Font());
   ListType = listStyle;
 }
 

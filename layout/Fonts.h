@@ -46,53 +46,68 @@ class TMyFont : public platform::TFont {
 // Where a run sits against the baseline.
 enum TScript : uint8_t { scNormal = 0, scSubscript = 1, scSuperscript = 2 };
 
-// One font run of a text section: the font, where it starts, its measured
-// metrics and its link.
-class TFontObj final : private platform::TFontObserver {
- public:
-  // Takes the font; every later change of it re-measures the run. The font
-  // calls back into the run, so runs stay where they were made.
-  TFontObj(std::unique_ptr<TMyFont> font, int pos);
-  TFontObj(const TMyFont& font, int pos);
-  TFontObj(const TFontObj&) = delete;
-  TFontObj& operator=(const TFontObj&) = delete;
-
-  TMyFont Font;  // owned, kept inside the run
-  int Pos;
+// A font with its metrics, as every run in that font shares it.
+struct TRunFont {
+  TMyFont Font;
   int LineHeight = 0;  // text height plus external leading
   int TextHeight = 0;  // ascent plus descent
   int Overhang = 0;
   int Descent = 0;
+};
+
+// One font run of a text section: where it starts, its font and its link.
+// A page has tens of thousands of runs in a few dozen fonts, so runs hold
+// a share of one interned font each, not a font of their own; the last run
+// in a font frees it. Interned fonts belong to the engine's one thread, as
+// the faces behind them do.
+class TFontObj {
+ public:
+  TFontObj(const TMyFont& font, int pos);
+  TFontObj(TFontObj&& other) noexcept;
+  TFontObj& operator=(TFontObj&& other) noexcept;
+  ~TFontObj();
+
+  int Pos;
   TScript Script = scNormal;
+
+  const TMyFont& Font() const { return font_->Font; }
+  // Makes the run's font a copy of `font`, measured.
+  void SetFont(const TMyFont& font);
+  int LineHeight() const { return font_->LineHeight; }
+  int TextHeight() const { return font_->TextHeight; }
+  int Overhang() const { return font_->Overhang; }
+  int Descent() const { return font_->Descent; }
 
   // The run's link; an empty URL means the run is not a link. Most runs
   // are not links, so the strings are kept only for those that are.
   const base::TUrlTarget& UrlTarget() const;
   void SetUrlTarget(const base::TUrlTarget& link);
 
-  void UpdateMetrics();
   // The hot-spot colour for a link run, the default text colour otherwise.
   void Refresh(const TFontDefaults& document);
-  int GetOverhang() const { return Overhang; }
-  // LineHeight, and the descent through `descent`.
-  int GetHeightAndDescent(int& descent) const {
-    descent = Descent;
-    return LineHeight;
-  }
+
+  // How many distinct fonts the runs alive share.
+  static size_t SharedFontCount();
 
  private:
-  void FontChanged() override { UpdateMetrics(); }
+  const TRunFont* font_;
   std::unique_ptr<base::TUrlTarget> link_;
 };
 
-// The runs of one text section in ascending Pos, the first at 0.
-class TFontList : public base::TFreeList<TFontObj> {
+// The runs of one text section in ascending Pos, the first at 0, kept side
+// by side.
+class TFontList {
  public:
+  TFontObj& Add(TFontObj run);
+  void Clear() { runs_.clear(); }
   void RefreshAll(const TFontDefaults& document);
+  int Count() const { return static_cast<int>(runs_.size()); }
+  const TFontObj& operator[](int index) const { return runs_[static_cast<size_t>(index)]; }
+  TFontObj& Last() { return runs_.back(); }
   // The run covering pos (the greatest Pos not above it) and its index.
-  TFontObj* GetRunAt(int pos, int& index) const;
+  const TFontObj* GetRunAt(int pos, int& index) const;
   // The font covering pos, and the run's overhang.
-  TMyFont* GetFontAt(int pos, int& overhang) const;
+  const TMyFont* GetFontAt(int pos, int& overhang) const;
   // Characters from pos to the start of the next run after the one covering
   // pos; the rest of the text when there is none.
   int RunLengthAt(int pos, int textLength) const;
@@ -101,17 +116,7 @@ class TFontList : public base::TFreeList<TFontObj> {
   // The index of the first run whose Pos is at or after `pos` (after it,
   // when `after`); Count() when there is none.
   int FirstFrom(int pos, bool after) const;
-  // Sections of many runs keep their start positions side by side (a run's
-  // Pos never changes), so lookups search contiguous memory; extended when
-  // runs are added, rebuilt when any were removed. Most sections have a few
-  // runs, searched where they are, and no index.
-  static constexpr int kIndexedRuns = 16;
-  struct PositionIndex {
-    std::vector<int> positions;
-    uint64_t generation = 0;
-  };
-  const std::vector<int>& Positions() const;
-  mutable std::unique_ptr<PositionIndex> index_;
+  std::vector<TFontObj> runs_;
 };
 
 }  // namespace layout

@@ -221,7 +221,7 @@ void TImageObj::CalcSize(TSectionList& document, platform::TCanvas& canvas, TExt
 TExtent TImageObj::BoxTop(const TFontObj& run, TExtent baseline, TExtent top) const {
   switch (ImageAlign) {
     case TImageAlign::Middle:
-      return baseline + run.Descent - run.TextHeight / 2 - ObjHeight / 2;
+      return baseline + run.Descent() - run.TextHeight() / 2 - ObjHeight / 2;
     case TImageAlign::Bottom:
       return baseline - ObjHeight;
     default:
@@ -306,8 +306,8 @@ void TImageObj::Draw(platform::TCanvas& canvas, TExtent x, const TFontObj& run, 
   if (Bordered) {
     canvas.Pen.Style = platform::psSolid;
     canvas.Pen.Width = 1;
-    canvas.Pen.Color = run.Font.Color();
-    canvas.Font.SetColor(run.Font.Color());
+    canvas.Pen.Color = run.Font().Color();
+    canvas.Font.SetColor(run.Font().Color());
     if (placeholder) writeAltText();
     canvas.Rectangle(x, t, x + ObjWidth, t + ObjHeight);
   }

@@ -31,11 +31,11 @@ struct TSection::LayoutState {
 TSection::TSection(int level, base::TJustify alignment, const base::TUrlTarget* link,
                    const TMyFont& font, TBuilderStyle& style)
     : Level(level), Indent(kListIndent * level), Alignment(alignment) {
-  auto runFont = std::make_unique<TMyFont>();
-  runFont->Assign(font);
-  runFont->SetStyle(runFont->Style() | style.ExtraStyles);
-  TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(std::move(runFont), 0));
-  if (link) run->SetUrlTarget(*link);
+  TMyFont runFont;
+  runFont.Assign(font);
+  runFont.SetStyle(runFont.Style() | style.ExtraStyles);
+  TFontObj& run = Fonts.Add(TFontObj(runFont, 0));
+  if (link) run.SetUrlTarget(*link);
   style.Script = scNormal;
 }
 
@@ -85,20 +85,20 @@ base::TJustify TSection::EnsureText() {
 
 void TSection::ChangeFont(const TFontDefaults& document, const TMyFont& font,
                           const TBuilderStyle& style) {
-  TFontObj* last = Fonts[Fonts.Count() - 1];
-  TFontObj* run = last;
-  if (last->Pos == Length) {
-    last->Font.Assign(font);
+  TMyFont runFont;
+  runFont.Assign(font);
+  runFont.SetStyle(runFont.Style() | style.ExtraStyles);
+  if (style.Script != scNormal)
+    runFont.SetRelativeSize(document, platform::MulDiv(runFont.RelativeSize, 3, 4));
+  TFontObj* run = &Fonts.Last();
+  if (run->Pos == Length) {
+    run->SetFont(runFont);
   } else {
-    auto copy = std::make_unique<TMyFont>();
-    copy->Assign(font);
-    run = Fonts.Add(std::make_unique<TFontObj>(std::move(copy), Length));
-    run->SetUrlTarget(last->UrlTarget());
+    const base::TUrlTarget link = run->UrlTarget();
+    run = &Fonts.Add(TFontObj(runFont, Length));
+    run->SetUrlTarget(link);
   }
-  run->Font.SetStyle(run->Font.Style() | style.ExtraStyles);
   run->Script = style.Script;
-  if (run->Script != scNormal)
-    run->Font.SetRelativeSize(document, platform::MulDiv(run->Font.RelativeSize, 3, 4));
   measures_.reset();
 }
 
@@ -106,8 +106,7 @@ void TSection::ChangeFontAndLink(const TFontDefaults& document, const TMyFont& f
                                  const TBuilderStyle& style, bool linkStarts,
                                  const base::TUrlTarget& link) {
   ChangeFont(document, font, style);
-  TFontObj* run = Fonts[Fonts.Count() - 1];
-  run->SetUrlTarget(linkStarts ? link : base::TUrlTarget());
+  Fonts.Last().SetUrlTarget(linkStarts ? link : base::TUrlTarget());
 }
 
 // ---- measuring -------------------------------------------------------------
@@ -150,11 +149,11 @@ void TSection::UpdatePrefix() const {
   std::vector<TExtent>& prefix = measures_->prefix;
   prefix.assign(Buff.size() + 1, 0);
   int run = 0;
-  const platform::FontFace* face = &Fonts[0]->Font.Face();
+  const platform::FontFace* face = &Fonts[0].Font().Face();
   for (int i = 0; i < Length; ++i) {
-    while (run + 1 < Fonts.Count() && Fonts[run + 1]->Pos <= i) {
+    while (run + 1 < Fonts.Count() && Fonts[run + 1].Pos <= i) {
       ++run;
-      face = &Fonts[run]->Font.Face();
+      face = &Fonts[run].Font().Face();
     }
     const char c = Buff[static_cast<size_t>(i)];
     const int advance = IsObjectByte(c) ? 0 : face->Advance(static_cast<uint8_t>(c));
@@ -373,11 +372,11 @@ void TSection::FinishLine(LayoutState& state, int start, int count) {
   if (!onlyObjects) {
     int first = 0;
     Fonts.GetRunAt(start, first);
-    for (int r = first; r < Fonts.Count() && Fonts[r]->Pos < end; ++r) {
-      const int runEnd = r + 1 < Fonts.Count() ? Fonts[r + 1]->Pos : Length;
+    for (int r = first; r < Fonts.Count() && Fonts[r].Pos < end; ++r) {
+      const int runEnd = r + 1 < Fonts.Count() ? Fonts[r + 1].Pos : Length;
       if (runEnd <= start) continue;
-      line.LineHeight = std::max<TExtent>(line.LineHeight, Fonts[r]->LineHeight);
-      line.Descent = std::max<TExtent>(line.Descent, Fonts[r]->Descent);
+      line.LineHeight = std::max<TExtent>(line.LineHeight, Fonts[r].LineHeight());
+      line.Descent = std::max<TExtent>(line.Descent, Fonts[r].Descent());
     }
   }
   TExtent above = 0, below = 0;

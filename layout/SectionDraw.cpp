@@ -149,31 +149,31 @@ TExtent TSection::Draw(platform::TCanvas& canvas, const platform::TRect& clip,
       n = std::min(n, std::min(toBoundary, kMaxPiece));
       const bool selected = s <= i && i < e;
       int index = 0;
-      TFontObj* run = Fonts.GetRunAt(i, index);
+      const TFontObj* run = Fonts.GetRunAt(i, index);
       // Every piece sets all the canvas state it draws with: a picture, a
       // marker or a control drawn before it in the section leaves its own.
       canvas.SetTextAlign(platform::TA_BASELINE);
-      canvas.Font.Assign(run->Font);
+      canvas.Font.Assign(run->Font());
       if (selected) {
         canvas.SetBkMode(platform::OPAQUE);
-        canvas.SetBkColor(run->Font.Color());
+        canvas.SetBkColor(run->Font().Color());
         canvas.SetTextColor(Owner->Background);
       } else {
         canvas.SetBkMode(platform::TRANSPARENT);
-        canvas.SetTextColor(run->Font.Color());
+        canvas.SetTextColor(run->Font().Color());
       }
       const std::string_view text(Buff.data() + i, static_cast<size_t>(n));
-      const TExtent textX = px - run->Overhang / 2;
+      const TExtent textX = px - run->Overhang() / 2;
       if (Preformatted()) {
         const platform::TRect box{x, lineTop - yOffset, x + margins.ClipWidth, lineY - yOffset};
         canvas.ExtTextOutA(textX, baseline - yOffset, platform::ETO_CLIPPED, &box, text);
       } else {
-        const TExtent shift = run->Script == scSubscript     ? run->Descent / 2 + 1
-                              : run->Script == scSuperscript ? -(run->LineHeight / 3)
+        const TExtent shift = run->Script == scSubscript     ? run->Descent() / 2 + 1
+                              : run->Script == scSuperscript ? -(run->LineHeight() / 3)
                                                              : 0;
         canvas.TextOutA(textX, baseline + shift - yOffset, text);
       }
-      px += Extent(i, n) - run->Overhang;
+      px += Extent(i, n) - run->Overhang();
       i += n;
     }
     lineY += line.SpaceBelow;

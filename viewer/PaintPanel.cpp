@@ -47,9 +47,11 @@ void TPaintPanel::paintEvent(QPaintEvent* event) {
 void TPaintPanel::Paint(const QRect& area, QPainter& screen) {
   if (Viewer->Formatting() || area.isEmpty()) return;
   // One bitmap of the area's size; panel coordinates through the origin.
+  // It is not cleared: the background covers all of it.
   platform::Bitmap memory;
   try {
-    memory = platform::Bitmap(area.width(), area.height());
+    memory = platform::Bitmap(area.width(), area.height(), platform::TPixelFormat::pf32bit,
+                              platform::TNoFill{});
   } catch (const std::exception&) {
     throw EOutOfResources();
   }

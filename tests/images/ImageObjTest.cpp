@@ -181,7 +181,7 @@ TEST_F(Pictures, AlignmentsOnTheLine) {
   EXPECT_EQ(all[2]->DrawY, baseline - 20);  // bottom: on the baseline
   int index = 0;
   const layout::TFontObj& run = *text->Fonts.GetRunAt(0, index);
-  EXPECT_EQ(all[1]->DrawY, baseline + run.Descent - run.TextHeight / 2 - 10);  // middle
+  EXPECT_EQ(all[1]->DrawY, baseline + run.Descent() - run.TextHeight() / 2 - 10);  // middle
   // Pictures follow the text left to right.
   EXPECT_LT(all[0]->DrawX + 40, all[1]->DrawX);
   EXPECT_LT(all[1]->DrawX + 40, all[2]->DrawX);

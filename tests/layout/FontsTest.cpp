@@ -20,10 +20,10 @@ TFontDefaults TestDocument(int size = 12) {
   return d;
 }
 
-std::unique_ptr<TMyFont> Font(const TFontDefaults& d, int twelfths = 12) {
-  auto font = std::make_unique<TMyFont>();
-  font->SetRelativeSize(d, twelfths);
-  font->Refresh(d, d.FontColor);
+TMyFont Font(const TFontDefaults& d, int twelfths = 12) {
+  TMyFont font;
+  font.SetRelativeSize(d, twelfths);
+  font.Refresh(d, d.FontColor);
   return font;
 }
 
@@ -42,43 +42,71 @@ TEST(Fonts, RelativeSizesFollowTheBaseSize) {
 TEST(Fonts, RunsAreMeasuredAgainOnEveryFontChange) {
   const TFontDefaults d = TestDocument(12);  // 16-pixel em
   TFontObj run(Font(d), 0);
-  EXPECT_EQ(run.TextHeight, 16);
-  EXPECT_EQ(run.LineHeight, 16);
-  EXPECT_EQ(run.Descent, 3);
-  run.Font.SetRelativeSize(d, 24);  // twice the base: 24 points, 32 pixels
-  EXPECT_EQ(run.TextHeight, 32);
-  int descent = 0;
-  EXPECT_EQ(run.GetHeightAndDescent(descent), 32);
-  EXPECT_EQ(descent, 6);
+  EXPECT_EQ(run.TextHeight(), 16);
+  EXPECT_EQ(run.LineHeight(), 16);
+  EXPECT_EQ(run.Descent(), 3);
+  run.SetFont(Font(d, 24));  // twice the base: 24 points, 32 pixels
+  EXPECT_EQ(run.TextHeight(), 32);
+  EXPECT_EQ(run.LineHeight(), 32);
+  EXPECT_EQ(run.Descent(), 6);
+  EXPECT_EQ(run.Font().RelativeSize, 24);
+}
+
+// Runs in one font share it, and the last run in a font frees it: a page
+// of many colours gives them all back when it goes.
+TEST(Fonts, RunsShareTheirFontAndTheLastOneFreesIt) {
+  const TFontDefaults d = TestDocument();
+  const size_t before = TFontObj::SharedFontCount();
+  {
+    TFontList runs;
+    for (int pos = 0; pos < 1000; ++pos) {
+      TMyFont font = Font(d);
+      font.SetColor(static_cast<platform::TColor>(pos % 500));
+      runs.Add(TFontObj(font, pos));
+    }
+    EXPECT_EQ(TFontObj::SharedFontCount(), before + 500);
+    EXPECT_EQ(&runs[3].Font(), &runs[503].Font());
+    EXPECT_NE(&runs[3].Font(), &runs[4].Font());
+    // A run moved to the same font as another shares it and frees its own.
+    TFontObj lone(Font(d, 30), 0);
+    EXPECT_EQ(TFontObj::SharedFontCount(), before + 501);
+    lone.SetFont(runs[7].Font());
+    EXPECT_EQ(&lone.Font(), &runs[7].Font());
+    EXPECT_EQ(TFontObj::SharedFontCount(), before + 500);
+    lone.SetFont(lone.Font());  // its own font again: still there
+    EXPECT_EQ(lone.Font().Color(), 7u);
+    TFontObj moved = std::move(lone);
+    EXPECT_EQ(moved.Font().Color(), 7u);
+  }
+  EXPECT_EQ(TFontObj::SharedFontCount(), before);
 }
 
 TEST(Fonts, RefreshKeepsLinksInTheHotSpotColour) {
   TFontDefaults d = TestDocument();
   TFontList runs;
-  runs.Add(std::make_unique<TFontObj>(Font(d), 0));
-  TFontObj* link = runs.Add(std::make_unique<TFontObj>(Font(d), 5));
+  runs.Add(TFontObj(Font(d), 0));
   base::TUrlTarget target;
   target.Url = "a.htm";
-  link->SetUrlTarget(target);
-  auto fixed = Font(d);
-  fixed->Fixed = true;
-  runs.Add(std::make_unique<TFontObj>(std::move(fixed), 9));
+  runs.Add(TFontObj(Font(d), 5)).SetUrlTarget(target);
+  TMyFont fixed = Font(d);
+  fixed.Fixed = true;
+  runs.Add(TFontObj(fixed, 9));
   d.FontColor = platform::clRed;
   d.FixedFontName = "Courier New";
   d.BaseFontSize = 10;
   runs.RefreshAll(d);
-  EXPECT_EQ(runs[0]->Font.Color(), platform::clRed | platform::kPaletteRelative);
-  EXPECT_EQ(runs[1]->Font.Color(), platform::clBlue | platform::kPaletteRelative);
-  EXPECT_EQ(runs[0]->Font.Name(), std::string(platform::kTestFontName));
-  EXPECT_EQ(runs[2]->Font.Name(), "Courier New");
-  EXPECT_EQ(runs[0]->Font.Size(), 10);
-  EXPECT_EQ(runs[0]->Font.Charset(), platform::RUSSIAN_CHARSET);
+  EXPECT_EQ(runs[0].Font().Color(), platform::clRed | platform::kPaletteRelative);
+  EXPECT_EQ(runs[1].Font().Color(), platform::clBlue | platform::kPaletteRelative);
+  EXPECT_EQ(runs[0].Font().Name(), std::string(platform::kTestFontName));
+  EXPECT_EQ(runs[2].Font().Name(), "Courier New");
+  EXPECT_EQ(runs[0].Font().Size(), 10);
+  EXPECT_EQ(runs[0].Font().Charset(), platform::RUSSIAN_CHARSET);
 }
 
 TEST(Fonts, RunLookupAtAndBetweenRunStarts) {
   const TFontDefaults d = TestDocument();
   TFontList runs;
-  for (int pos : {0, 4, 10}) runs.Add(std::make_unique<TFontObj>(Font(d), pos));
+  for (int pos : {0, 4, 10}) runs.Add(TFontObj(Font(d), pos));
   const struct {
     int pos;
     int index;
@@ -91,25 +119,24 @@ TEST(Fonts, RunLookupAtAndBetweenRunStarts) {
     EXPECT_EQ(runs.RunLengthAt(c.pos, 15), c.runLength) << c.pos;
   }
   int overhang = -1;
-  EXPECT_EQ(runs.GetFontAt(4, overhang), &runs[1]->Font);
+  EXPECT_EQ(runs.GetFontAt(4, overhang), &runs[1].Font());
   EXPECT_EQ(overhang, 0);
 }
 
-// The lookup's position index must see a clear even when the list is
-// refilled to the same length.
+// A lookup sees a clear even when the list is refilled to the same length.
 TEST(Fonts, RunLookupFollowsAClearAndRefill) {
   const TFontDefaults d = TestDocument();
   TFontList runs;
-  for (int pos : {0, 4, 10}) runs.Add(std::make_unique<TFontObj>(Font(d), pos));
+  for (int pos : {0, 4, 10}) runs.Add(TFontObj(Font(d), pos));
   int index = -1;
   runs.GetRunAt(5, index);
   EXPECT_EQ(index, 1);
   runs.Clear();
-  for (int pos : {0, 6, 8}) runs.Add(std::make_unique<TFontObj>(Font(d), pos));
-  EXPECT_EQ(runs.GetRunAt(5, index), runs[0]);
+  for (int pos : {0, 6, 8}) runs.Add(TFontObj(Font(d), pos));
+  EXPECT_EQ(runs.GetRunAt(5, index), &runs[0]);
   EXPECT_EQ(runs.RunLengthAt(5, 15), 1);
-  runs.Add(std::make_unique<TFontObj>(Font(d), 12));  // appending extends the index
-  EXPECT_EQ(runs.GetRunAt(13, index), runs[3]);
+  runs.Add(TFontObj(Font(d), 12));
+  EXPECT_EQ(runs.GetRunAt(13, index), &runs[3]);
 }
 
 TEST(Fonts, AssignCopiesTheRelativeFields) {
@@ -131,27 +158,6 @@ TEST(Fonts, AssignCopiesTheRelativeFields) {
   platform::TFont plain;
   b.Assign(plain);  // a plain font leaves the relative fields alone
   EXPECT_EQ(b.RelativeSize, 30);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(Fonts, CopiesOfARunFontDoNotTellTheRun) {
-  const layout::TFontDefaults d = [] {
-    layout::TFontDefaults x;
-    x.FontName = x.FixedFontName = std::string(platform::kTestFontName);
-    return x;
-  }();
-  layout::TMyFont font;
-  font.SetRelativeSize(d, 12);
-  font.Refresh(d, platform::clBlack);
-  layout::TFontObj run(font, 0);
-  layout::TMyFont copy = run.Font;  // a copy watches nothing
-  copy.SetRelativeSize(d, 24);
-  EXPECT_EQ(run.TextHeight, 16);
-  run.Font.SetRelativeSize(d, 24);  // the run's own font re-measures it
-  EXPECT_EQ(run.TextHeight, 32);
 }
 
 }  // namespace

@@ -362,7 +362,7 @@ TEST(Builder, ExtremeNumbersAreClampedWhereTheyAreRead) {
                            "<FONT SIZE=-2147483648>x"}) {
     SCOPED_TRACE(html);
     const tools::LaidOutPage page = tools::LayOutHtml(html, TestSettings());
-    const int size = TextSections(page)[0]->Fonts[0]->Font.RelativeSize;
+    const int size = TextSections(page)[0]->Fonts[0].Font().RelativeSize;
     EXPECT_TRUE(size == layout::kFontSizes[6] || size == layout::kFontSizes[0]) << size;
   }
   {

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QWheelEvent>
+#include <cstring>
 #include <vector>
 
 #include "ViewerFixture.h"
@@ -355,9 +356,15 @@ TEST_P(DemoPageTest, TheViewerDrawsWhatHtmlrenderDraws) {
   view.SetCharSet(platform::RUSSIAN_CHARSET);
   view.show();
   view.resize(611, 314);
-  view.LoadFromFile(std::string("\\HTML\\") + GetParam());
   QImage shown(view.PaintPanel->size(), QImage::Format_RGB32);
   QPainter painter(&shown);
+  // Another page painted first, whole and in a strip: a paint's bitmap is
+  // not cleared, and the page's paint must owe nothing to what was there.
+  view.LoadFromFile(std::strcmp(GetParam(), "help.htm") == 0 ? "\\HTML\\soft.htm"
+                                                             : "\\HTML\\help.htm");
+  view.PaintPanel->Paint(view.PaintPanel->rect(), painter);
+  view.PaintPanel->Paint(QRect(0, 100, view.PaintPanel->width(), 16), painter);
+  view.LoadFromFile(std::string("\\HTML\\") + GetParam());
   view.PaintPanel->Paint(view.PaintPanel->rect(), painter);
 
   tools::LaidOutPage page = tools::LayOutFile(demo / "HTML" / GetParam(), tools::PageSettings{});
