@@ -1,6 +1,7 @@
 #include "platform/Bitmap.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <stdexcept>
 
@@ -88,8 +89,17 @@ void Bitmap::SetPixel(int x, int y, TColor color) {
 
 void Bitmap::Fill(TColor color) {
   const uint32_t raw = RawFromColor(color);
+  if (format_ == TPixelFormat::pf32bit) return FillRows32(0, 0, width_, height_, raw);
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) SetRaw(x, y, raw);
+}
+
+void Bitmap::FillRows32(int left, int top, int right, int bottom, uint32_t raw) {
+  if (left >= right || top >= bottom) return;
+  uint32_t* const first = Row32(top) + left;
+  std::fill(first, first + (right - left), raw);
+  const size_t bytes = static_cast<size_t>(right - left) * sizeof(uint32_t);
+  for (int y = top + 1; y < bottom; ++y) std::memcpy(Row32(y) + left, first, bytes);
 }
 
 bool Bitmap::operator==(const Bitmap& other) const {

@@ -89,6 +89,10 @@ class Bitmap {
   TColor ColorFromRaw(uint32_t raw) const;
 
   void Fill(TColor color);
+  // Sets the 32-bit pixels of columns [left, right) in rows [top, bottom),
+  // a box inside the bitmap, to `raw`: the first row pixel by pixel, the
+  // others copied from it, which the library's copy does many at a time.
+  void FillRows32(int left, int top, int right, int bottom, uint32_t raw);
 
   bool operator==(const Bitmap& other) const;
 

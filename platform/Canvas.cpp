@@ -68,13 +68,10 @@ void TCanvas::FillDeviceRect(const TRect& device, TColor color) {
   const TRect r = Intersect(device, clip_);
   if (r.IsEmpty()) return;
   const uint32_t raw = target_->RawFromColor(color);
-  for (int y = r.top; y < r.bottom; ++y) {
-    if (target_->Format() == TPixelFormat::pf32bit) {
-      std::fill(target_->Row32(y) + r.left, target_->Row32(y) + r.right, raw);
-    } else {
-      for (int x = r.left; x < r.right; ++x) target_->SetRaw(x, y, raw);
-    }
-  }
+  if (target_->Format() == TPixelFormat::pf32bit)
+    return target_->FillRows32(r.left, r.top, r.right, r.bottom, raw);
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) target_->SetRaw(x, y, raw);
 }
 
 // ---- text -----------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "platform/CodePage.h"
 #include "platform/GuiApplication.h"
 #include "platform/MulDiv.h"
+#include "platform/TextBlend.h"
 
 namespace platform {
 
@@ -212,13 +213,18 @@ void QtFontFace::DrawGlyphs(Bitmap& target, int x, int baselineY, std::string_vi
   QImage own;
   QImage* coverage = CoverageImage(box.Width(), box.Height(), own);
   if (!coverage) return;  // no memory for it: the text is not drawn
+  uchar* const coverageBits = coverage->bits();
   for (int py = 0; py < box.Height(); ++py)
-    std::memset(coverage->scanLine(py), 0, static_cast<size_t>(box.Width()) * sizeof(QRgb));
+    std::memset(coverageBits + py * coverage->bytesPerLine(), 0,
+                static_cast<size_t>(box.Width()) * sizeof(QRgb));
   {
     // Only the glyphs within an em of the box: a long line drawn through a
     // narrow clip costs what shows.
-    QVector<quint32> glyphIndexes;
-    QVector<QPointF> positions;
+    // Kept from one drawing to the next with their capacity.
+    thread_local QVector<quint32> glyphIndexes;
+    thread_local QVector<QPointF> positions;
+    glyphIndexes.clear();
+    positions.clear();
     int64_t pen = x;
     for (unsigned char c : text) {
       const int64_t next = pen + advances_[c];
@@ -239,31 +245,39 @@ void QtFontFace::DrawGlyphs(Bitmap& target, int x, int baselineY, std::string_vi
   }
 
   const uint32_t raw = target.RawFromColor(color);
-  const TColor rgb = ColorToRGB(color);
   const bool deep = target.Format() == TPixelFormat::pf32bit;
-  const auto mix = [](int fg, int bg, int alpha) {
-    return (fg * alpha + bg * (255 - alpha) + 127) / 255;
-  };
-  for (int py = 0; py < box.Height(); ++py) {
-    const auto* line = reinterpret_cast<const QRgb*>(coverage->constScanLine(py));
+  const TColor rgb = ColorToRGB(color);
+  const uint64_t fg = BlendLanes(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+  const uchar* coverageRow = coverage->constBits();
+  const qsizetype coverageStride = coverage->bytesPerLine();
+  const int boxWidth = box.Width();
+  for (int py = 0; py < box.Height(); ++py, coverageRow += coverageStride) {
+    const auto* line = reinterpret_cast<const QRgb*>(coverageRow);
     const int ty = box.top + py;
-    uint32_t* row = deep ? target.Row32(ty) : nullptr;
-    for (int px = 0; px < box.Width(); ++px) {
+    if (!deep) {
+      for (int px = 0; px < boxWidth; ++px)
+        if (qAlpha(line[px]) >= 128) target.SetRaw(box.left + px, ty, raw);
+      continue;
+    }
+    uint32_t* row = target.Row32(ty) + box.left;
+    for (int px = 0; px < boxWidth; ++px) {
+      // Most of a text's box is not inked: four pixels at a time past it.
+      while (px + 4 <= boxWidth) {
+        uint64_t pair[2];
+        std::memcpy(pair, line + px, sizeof pair);
+        if ((pair[0] | pair[1]) != 0) break;
+        px += 4;
+      }
+      if (px == boxWidth) break;
       const int alpha = qAlpha(line[px]);
       if (alpha == 0) continue;
-      const int tx = box.left + px;
-      if (!deep) {
-        if (alpha >= 128) target.SetRaw(tx, ty, raw);
-        continue;
-      }
       if (alpha == 255) {
-        row[tx] = raw;
+        row[px] = raw;
         continue;
       }
-      const uint32_t under = row[tx];  // 0x??RRGGBB
-      row[tx] = static_cast<uint32_t>(mix(GetRValue(rgb), (under >> 16) & 0xFF, alpha) << 16 |
-                                      mix(GetGValue(rgb), (under >> 8) & 0xFF, alpha) << 8 |
-                                      mix(GetBValue(rgb), under & 0xFF, alpha));
+      const uint32_t under = row[px];  // 0x??RRGGBB
+      row[px] =
+          BlendText(fg, BlendLanes(under >> 16 & 0xFF, under >> 8 & 0xFF, under & 0xFF), alpha);
     }
   }
 }

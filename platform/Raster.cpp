@@ -151,8 +151,7 @@ bool BlitRows32(Bitmap& dest, const TRect& target, const Bitmap* source, int64_t
                 uint8_t rop3, const BlitState& state) {
   constexpr uint32_t kMask = 0x00FFFFFF;
   if (rop3 == 0x00 || rop3 == 0xFF) {
-    for (int row = target.top; row < target.bottom; ++row)
-      std::fill(dest.Row32(row) + target.left, dest.Row32(row) + target.right, rop3 ? kMask : 0u);
+    dest.FillRows32(target.left, target.top, target.right, target.bottom, rop3 ? kMask : 0u);
     return true;
   }
   if (rop3 != 0xCC && rop3 != 0x88 && rop3 != 0xEE && rop3 != 0x66) return false;
@@ -281,9 +280,8 @@ void BitBlt(Bitmap& dest, int x, int y, int width, int height, const Bitmap* sou
   // is one value a row long.
   if (rop3 == 0xF0 && (!state.brushPattern || state.brushPattern->Empty()) &&
       dest.Format() == TPixelFormat::pf32bit) {
-    const uint32_t solid = pattern(target.left, target.top) & mask;
-    for (int row = target.top; row < target.bottom; ++row)
-      std::fill(dest.Row32(row) + target.left, dest.Row32(row) + target.right, solid);
+    dest.FillRows32(target.left, target.top, target.right, target.bottom,
+                    pattern(target.left, target.top) & mask);
     return;
   }
   const int64_t dx = int64_t{sx} - x;
