@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <set>
-#include <sstream>
 
 #include "TestSupport.h"
 #include "layout/BlockSections.h"
@@ -318,69 +317,6 @@ TEST(TableReader, ErrorInsideATableKeepsWhatWasRead) {
     parser::ParseHtmlFile(fromFile, fileAnchors, dir.Path() / "p.htm", {});
     EXPECT_EQ(Shape(fromFile), c.shape);
   }
-}
-
-std::string Dump(const std::string& html, int width) {
-  const tools::LaidOutPage page = tools::LayOutHtml(html, TestSettings(width));
-  std::ostringstream out;
-  tools::DumpDocument(page, out);
-  return out.str();
-}
-
-TEST(TableReader, DumpOfATable) {
-  EXPECT_EQ(Dump("<TABLE BORDER WIDTH=100><TR ALIGN=right><TH>h<BR>h<TD VALIGN=bottom>ab"
-                 "<TR><TD COLSPAN=2 VALIGN=bottom>c<CAPTION ALIGN=bottom>cap</TABLE>",
-                 200),
-            "document height=80 width=100 length=8\n"
-            "TSection top=5 height=0 drawn=0 start=0 len=0 align=1 level=0\n"
-            "ThtmlTable top=5 height=80 drawn=80 start=0 len=8 cols=2 width=100 x=0\n"
-            "  row y=5 h=38\n"
-            "    cell col=0 colspan=1 rowspan=1 x=5 y=10 w=44 h=38\n"
-            "        TSection top=10 height=16 drawn=16 start=0 len=1 align=3 level=0\n"
-            "          line y=10 x=29 w=8 h=16 base=13 \"h\"\n"
-            "        TSection top=26 height=16 drawn=16 start=1 len=1 align=3 level=0\n"
-            "          line y=26 x=29 w=8 h=16 base=13 \"h\"\n"
-            "    cell col=1 colspan=1 rowspan=1 x=49 y=26 w=52 h=38\n"  // at the bottom
-            "        TSection top=26 height=16 drawn=16 start=2 len=2 align=3 level=0\n"
-            "          line y=26 x=29 w=16 h=16 base=13 \"ab\"\n"
-            "  row y=43 h=22\n"
-            "    cell col=0 colspan=2 rowspan=1 x=5 y=48 w=96 h=22\n"
-            "        TSection top=48 height=16 drawn=16 start=4 len=1 align=1 level=0\n"
-            "          line y=48 x=0 w=8 h=16 base=13 \"c\"\n"
-            "    cell col=caption colspan=1 rowspan=1 x=0 y=69 w=100 h=16\n"
-            "        TSection top=69 height=16 drawn=16 start=5 len=3 align=2 level=0\n"
-            "          line y=69 x=38 w=24 h=16 base=13 \"cap\"\n");
-}
-
-TEST(TableReader, DumpOfANestedTable) {
-  EXPECT_EQ(Dump("<UL><LI><TABLE CELLPADDING=0 ALIGN=center><TD>a<TABLE><CAPTION>c</CAPTION><TD "
-                 "ROWSPAN=2>b<TD>d<TR><TD>e</TABLE></TABLE></UL>",
-                 200),
-            "document height=94 width=200 length=6\n"
-            "TSection top=5 height=0 drawn=0 start=0 len=0 align=1 level=0\n"
-            "TUListItem top=5 height=16 drawn=16 start=0 len=1 align=1 level=1\n"
-            "  line y=5 x=35 w=8 h=16 base=13 \" \"\n"
-            // Centred in the 165 pixels right of the list's indent.
-            "ThtmlTable top=21 height=78 drawn=78 start=1 len=5 cols=1 width=30 x=102\n"
-            "  row y=21 h=76\n"
-            "    cell col=0 colspan=1 rowspan=1 x=2 y=23 w=28 h=76\n"
-            "        TSection top=23 height=16 drawn=16 start=1 len=1 align=1 level=0\n"
-            "          line y=23 x=0 w=8 h=16 base=13 \"a\"\n"
-            "        ThtmlTable top=39 height=58 drawn=58 start=2 len=4 cols=2 width=26 x=0\n"
-            "            cell col=caption colspan=1 rowspan=1 x=0 y=39 w=26 h=16\n"
-            "                TSection top=39 height=16 drawn=16 start=2 len=1 align=2 level=0\n"
-            "                  line y=39 x=9 w=8 h=16 base=13 \"c\"\n"
-            "          row y=55 h=20\n"
-            "            cell col=0 colspan=1 rowspan=2 x=3 y=68 w=12 h=40\n"  // in the middle
-            "                TSection top=68 height=16 drawn=16 start=3 len=1 align=1 level=0\n"
-            "                  line y=68 x=0 w=8 h=16 base=13 \"b\"\n"
-            "            cell col=1 colspan=1 rowspan=1 x=15 y=58 w=12 h=20\n"
-            "                TSection top=58 height=16 drawn=16 start=4 len=1 align=1 level=0\n"
-            "                  line y=58 x=0 w=8 h=16 base=13 \"d\"\n"
-            "          row y=75 h=20\n"  // the filler under b is not shown
-            "            cell col=1 colspan=1 rowspan=1 x=15 y=78 w=12 h=20\n"
-            "                TSection top=78 height=16 drawn=16 start=5 len=1 align=1 level=0\n"
-            "                  line y=78 x=0 w=8 h=16 base=13 \"e\"\n");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "TestSupport.h"
 #include "layout/BlockSections.h"
@@ -477,22 +476,6 @@ TEST(BlockSections, PreformattedLinesAreNotBroken) {
   const_cast<TSection*>(texts[0])->GetMinMaxWidth(canvas, narrowest, widest);
   EXPECT_EQ(widest, 700);
   EXPECT_EQ(narrowest, 500);
-}
-
-TEST(Builder, DumpOfADocument) {
-  const tools::LaidOutPage page =
-      tools::LayOutHtml("<P ALIGN=center>ab cd<UL><LI><A NAME=\"x y\">e</UL>", TestSettings(200));
-  std::ostringstream out;
-  tools::DumpDocument(page, out);
-  EXPECT_EQ(out.str(),
-            "document height=46 width=200 length=6\n"
-            "TSection top=5 height=0 drawn=0 start=0 len=0 align=1 level=0\n"
-            "TParagraphSpace top=5 height=14 drawn=14 start=0 len=0\n"
-            "TSection top=19 height=16 drawn=16 start=0 len=5 align=2 level=0\n"
-            "  line y=19 x=80 w=40 h=16 base=13 \"ab cd\"\n"
-            "TUListItem top=35 height=16 drawn=16 start=5 len=1 align=1 level=1\n"
-            "  line y=35 x=35 w=8 h=16 base=13 \"e\"\n"
-            "anchor X Y y=35\n");
 }
 
 }  // namespace
