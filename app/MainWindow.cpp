@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "layout/LauncherPage.h"
 #include "platform/CodePage.h"
 #include "platform/Stream.h"
 #include "platform/TextLines.h"
@@ -25,7 +26,8 @@ constexpr std::array<Place, 6> kButtonPlaces = {{
     {432, 437, 202, 39},
 }};
 constexpr Place kTitlePlace{46, 8, 553, 47};
-constexpr Place kViewerPlace{16, 112, 611, 314};
+constexpr Place kViewerPlace{16, 112, layout::launcher_page::kViewerWidth,
+                             layout::launcher_page::kViewerHeight};
 constexpr int kHighlightedPicture = 0;
 constexpr int kNormalPicture = 1;
 
@@ -76,8 +78,8 @@ TForm1::TForm1(const StoredLayout& layout) {
   htmlView1->SetDefBackground(platform::clWhite);
   htmlView1->SetBorderStyle(viewer::htSingle);
   htmlView1->SetHistoryMaxCount(0);
-  htmlView1->SetDefFontName("Times New Roman");
-  htmlView1->SetDefPreFontName("Courier New");
+  htmlView1->SetDefFontName(std::string(layout::launcher_page::kFontName));
+  htmlView1->SetDefPreFontName(std::string(layout::launcher_page::kPreFontName));
   htmlView1->SetNoSelect(false);
   htmlView1->SetCharSet(platform::RUSSIAN_CHARSET);
   htmlView1->OnMouseMove = [this](viewer::ThtmlView*, platform::TShiftState, int, int) {

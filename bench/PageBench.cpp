@@ -20,6 +20,7 @@
 #include <string>
 
 #include "bench/BenchSupport.h"
+#include "layout/LauncherPage.h"
 #include "layout/SectionList.h"
 #include "parser/HtmlBuilder.h"
 #include "platform/Canvas.h"
@@ -28,14 +29,15 @@
 
 namespace {
 
-constexpr int kWidth = 572;  // the launcher's viewer less scroll bar, border and margins
+constexpr int kWidth = layout::launcher_page::kLayoutWidth;
 constexpr size_t kSizes[] = {10 * 1024, 100 * 1024, 1024 * 1024, 5 * 1024 * 1024};
 
 int OurParseAndLayout(const std::string& html) {
   layout::TSectionList doc;
-  doc.CharSet = 204;
-  doc.SetDefaults("Times New Roman", "Courier New", platform::clWhite, 0xFF0000, platform::clBlack,
-                  12);
+  doc.CharSet = layout::launcher_page::kCharSet;
+  doc.SetDefaults(std::string(layout::launcher_page::kFontName),
+                  std::string(layout::launcher_page::kPreFontName), platform::clWhite, 0xFF0000,
+                  platform::clBlack, layout::launcher_page::kFontSize);
   parser::TAnchorList anchors;
   parser::ParseHtmlBuffer(doc, anchors, html, {});
   platform::Bitmap scratch(1, 1);
@@ -47,7 +49,7 @@ int OurParseAndLayout(const std::string& html) {
 
 double QtParseAndLayout(const QString& html) {
   QTextDocument doc;
-  QFont font("Times New Roman");
+  QFont font(QString::fromUtf8(layout::launcher_page::kFontName));
   font.setPixelSize(16);  // 12 points at 96 DPI
   doc.setDefaultFont(font);
   doc.setHtml(html);

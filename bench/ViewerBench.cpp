@@ -43,6 +43,7 @@
 #include <string>
 
 #include "bench/BenchSupport.h"
+#include "layout/LauncherPage.h"
 #include "platform/CodePage.h"
 #include "platform/Color.h"
 #include "platform/Paths.h"
@@ -52,7 +53,8 @@
 
 namespace {
 
-constexpr int kWidth = 611, kHeight = 314, kNarrowWidth = 560;  // the launcher's viewer
+constexpr int kWidth = layout::launcher_page::kViewerWidth,
+              kHeight = layout::launcher_page::kViewerHeight, kNarrowWidth = 560;
 constexpr int kStep = 16;                                       // one line of the scroll bar
 constexpr int kStepsBeforeRewind = 64;
 constexpr size_t kFirstPaintSize = 1024 * 1024, kResizeSize = 1024 * 1024,
@@ -84,8 +86,8 @@ std::unique_ptr<viewer::ThtmlView> NewViewer() {
   view->SetDefBackground(platform::clWhite);
   view->SetBorderStyle(viewer::htSingle);
   view->SetHistoryMaxCount(0);
-  view->SetDefFontName("Times New Roman");
-  view->SetDefPreFontName("Courier New");
+  view->SetDefFontName(std::string(layout::launcher_page::kFontName));
+  view->SetDefPreFontName(std::string(layout::launcher_page::kPreFontName));
   view->SetNoSelect(false);
   view->SetCharSet(platform::RUSSIAN_CHARSET);
   view->show();

@@ -24,6 +24,7 @@
 #include <fstream>
 #include <string>
 
+#include "layout/LauncherPage.h"
 #include "platform/CodePage.h"
 #include "platform/Color.h"
 #include "platform/Paths.h"
@@ -74,13 +75,13 @@ int main(int argc, char** argv) {
 
   // Set up as the launcher sets its viewer up.
   viewer::ThtmlView view;
-  view.resize(611, 314);
+  view.resize(layout::launcher_page::kViewerWidth, layout::launcher_page::kViewerHeight);
   view.SetViewImages(true);
   view.SetDefBackground(platform::clWhite);
   view.SetBorderStyle(viewer::htSingle);
   view.SetHistoryMaxCount(0);
-  view.SetDefFontName("Times New Roman");
-  view.SetDefPreFontName("Courier New");
+  view.SetDefFontName(std::string(layout::launcher_page::kFontName));
+  view.SetDefPreFontName(std::string(layout::launcher_page::kPreFontName));
   view.SetNoSelect(false);
   view.SetCharSet(platform::RUSSIAN_CHARSET);
   PaintCounter counter;

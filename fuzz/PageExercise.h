@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "layout/LauncherPage.h"
 #include "layout/SectionList.h"
 #include "parser/HtmlBuilder.h"
 #include "platform/Canvas.h"
@@ -15,8 +16,8 @@ namespace fuzz {
 struct PageSettings {
   std::string_view fontName = "TestFont";
   std::string_view fixedFontName = "TestFont";
-  int charSet = 204;
-  int width = 572;
+  int charSet = layout::launcher_page::kCharSet;
+  int width = layout::launcher_page::kLayoutWidth;
   // A second layout at another width reuses the line records of the first.
   int relayoutWidth = -1;
   // Picks the selection that is copied and the text that is searched.

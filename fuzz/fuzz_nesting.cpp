@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   fuzz::PageSettings settings;
-  settings.width = in.ConsumeBool() ? 572 : 37;
+  settings.width = in.ConsumeBool() ? layout::launcher_page::kLayoutWidth : 37;
   settings.choice = in.ConsumeIntegral<uint16_t>() * 2654435761u;
   fuzz::ExercisePage(MakePage(in), settings);
   return 0;

@@ -13,7 +13,8 @@
 namespace {
 // Widths a page meets: none at all, a few characters, a narrow window, the
 // launcher's viewer, a wide window, and wider than any line.
-constexpr std::array<int, 8> kWidths = {0, 1, 37, 150, 300, 572, 1200, 32000};
+constexpr std::array<int, 8> kWidths = {
+    0, 1, 37, 150, 300, layout::launcher_page::kLayoutWidth, 1200, 32000};
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

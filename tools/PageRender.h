@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "layout/LauncherPage.h"
 #include "layout/SectionList.h"
 #include "parser/HtmlBuilder.h"
 #include "platform/Bitmap.h"
@@ -14,16 +15,15 @@
 namespace tools {
 
 // The launcher's viewer settings: its faces, size, colours and character
-// set, its margins, and the width its layout gets (611 pixels less the
-// scroll bar, the border and both side margins).
+// set, its margins, and the width its layout gets.
 struct PageSettings {
-  std::string FontName = "Times New Roman";
-  std::string PreFontName = "Courier New";
-  int Size = 12;
-  int CharSet = 204;
-  int MarginWidth = 10;
-  int MarginHeight = 5;
-  int Width = 611 - 16 - 3 - 2 * 10;
+  std::string FontName{layout::launcher_page::kFontName};
+  std::string PreFontName{layout::launcher_page::kPreFontName};
+  int Size = layout::launcher_page::kFontSize;
+  int CharSet = layout::launcher_page::kCharSet;
+  int MarginWidth = layout::launcher_page::kMarginWidth;
+  int MarginHeight = layout::launcher_page::kMarginHeight;
+  int Width = layout::launcher_page::kLayoutWidth;
   // Where pictures come from: the host's answer to a picture name (bytes,
   // the pending marker, or nothing). Unset, they are files next to the page.
   std::function<void(const std::string& name, platform::TMemoryStream*& stream)> OnImageRequest;
