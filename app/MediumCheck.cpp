@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "base/AsciiCase.h"
 #include "images/GifImage.h"
 #include "images/GifLoad.h"
 #include "images/ImageKinds.h"
@@ -29,11 +30,7 @@ namespace {
 
 constexpr int kTitleWidth = 553, kTitleHeight = 47;
 
-std::string AsciiUpper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
+using base::AsciiUpper;
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;

@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/AsciiCase.h"
 #include "parser/Scanner.h"
 
 namespace app {
 
 namespace {
 
-std::string AsciiUpper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
+using base::AsciiUpper;
 
 // The line of each byte offset: 1 + the line ends before it (CR LF, CR or
 // LF each end one line).

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "base/AsciiCase.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 
@@ -34,9 +35,7 @@ namespace {
 // A page's path below the HTML folder, or below the root for a page
 // elsewhere, "\\" as "-", as UTF-8.
 std::string NameBelowHtml(const std::string& page) {
-  std::string upper = page;
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  const std::string upper = base::AsciiUpper(page);
   const size_t html = upper.find("\\HTML\\");
   std::string name;
   if (html != std::string::npos) {

@@ -1,5 +1,6 @@
 #include "base/HtmlUtils.h"
 
+#include "base/AsciiCase.h"
 #include "platform/Canvas.h"
 
 namespace base {
@@ -46,17 +47,11 @@ std::string TrimBlanks(std::string_view s) {
 }
 
 std::string UpperTrimmed(std::string_view s) {
-  std::string text = TrimBlanks(s);
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return text;
+  return AsciiUpper(TrimBlanks(s));
 }
 
 std::string LowerCut(std::string_view text, size_t length) {
-  std::string s(text.substr(0, length));
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return s;
+  return AsciiLower(std::string(text.substr(0, length)));
 }
 
 namespace {
@@ -111,8 +106,7 @@ void DecodePercentEscapes(std::string& s) {
 std::string UrlToFilePath(std::string s) {
   DecodePercentEscapes(s);
   if (s.find('/') == std::string::npos) return s;
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  MakeAsciiLower(s);
   if (size_t at = s.find("file:///"); at != std::string::npos)
     s.erase(at, 8);
   else if (size_t at7 = s.find("file://"); at7 != std::string::npos)

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "base/AsciiCase.h"
+
 namespace base {
 
 namespace {
@@ -35,9 +37,7 @@ constexpr std::array<ColorEntry, 16> kColors = {{
 
 std::optional<platform::TColor> ParseColor(std::string_view text) {
   if (text.empty()) return std::nullopt;
-  std::string s(text.substr(0, 10));
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  std::string s = AsciiUpper(std::string(text.substr(0, 10)));
   for (const ColorEntry& e : kColors)
     if (s == e.name) return e.value;
   const size_t hash = s.find('#');

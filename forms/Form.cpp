@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "base/AsciiCase.h"
 #include "forms/FormControls.h"
 
 namespace forms {
@@ -38,15 +39,8 @@ namespace {
 
 // Names of a page are bytes of its code page, and only a-z fold: Я and я
 // (0xDF, 0xFF in Windows-1251) name two groups.
-char AsciiUpper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  return true;
+  return base::EqualsIgnoringAsciiCase(a, b);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "layout/BlockSections.h"
 
+#include "base/AsciiCase.h"
 #include "base/ParseColor.h"
 #include "layout/SectionList.h"
 #include "platform/MulDiv.h"
@@ -72,10 +73,10 @@ THorzLine::THorzLine(const base::TAttributeList& attributes) {
         }
         break;
       case base::AlignSy: {
-        const std::string align = base::LowerCut(a->StrValue, 10);
-        if (align == "left")
+        const int align = base::KeywordIndex(a->StrValue, {"left", "right"});
+        if (align == 0)
           RuleAlign = base::jtLeft;
-        else if (align == "right")
+        else if (align == 1)
           RuleAlign = base::jtRight;
         break;
       }

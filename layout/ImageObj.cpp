@@ -1,5 +1,6 @@
 #include "layout/ImageObj.h"
 
+#include "base/AsciiCase.h"
 #include "images/GifImage.h"
 #include "images/ImageModule.h"
 #include "layout/Fonts.h"
@@ -34,15 +35,23 @@ TImageObj::TImageObj(int position, const base::TAttributeList& attributes) : Pos
         AltText = a->StrValue;
         break;
       case base::AlignSy: {
-        const std::string align = base::UpperTrimmed(a->StrValue);
-        if (align == "TOP")
-          ImageAlign = TImageAlign::Top;
-        else if (align == "MIDDLE" || align == "ABSMIDDLE")
-          ImageAlign = TImageAlign::Middle;
-        else if (align == "LEFT")
-          ImageAlign = TImageAlign::Left;
-        else if (align == "RIGHT")
-          ImageAlign = TImageAlign::Right;
+        // Blanks around the value are allowed here alone.
+        switch (base::KeywordIndex(base::TrimBlanks(a->StrValue),
+                                   {"top", "middle", "absmiddle", "left", "right"})) {
+          case 0:
+            ImageAlign = TImageAlign::Top;
+            break;
+          case 1:
+          case 2:
+            ImageAlign = TImageAlign::Middle;
+            break;
+          case 3:
+            ImageAlign = TImageAlign::Left;
+            break;
+          case 4:
+            ImageAlign = TImageAlign::Right;
+            break;
+        }
         break;
       }
       case base::BorderSy:

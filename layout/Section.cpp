@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/AsciiCase.h"
 #include "layout/SectionList.h"
 #include "platform/CodePage.h"
 #include "platform/MulDiv.h"
@@ -44,10 +45,8 @@ TSection::TSection(int level, base::TJustify alignment, const base::TUrlTarget* 
 void TSection::SetClearKind(const base::TAttributeList& attributes) {
   const base::TAttribute* clear = attributes.Find(base::ClearSy);
   if (!clear) return;
-  std::string kind = clear->StrValue.substr(0, 15);
-  for (char& c : kind)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  ClearKind = kind == "left" ? ckLeft : kind == "right" ? ckRight : ckBoth;
+  const int kind = base::KeywordIndex(clear->StrValue, {"left", "right"});
+  ClearKind = kind == 0 ? ckLeft : kind == 1 ? ckRight : ckBoth;
 }
 
 void TSection::AddText(std::string_view text) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AsciiCase.h"
 #include "parser/HtmlBuilder.h"
 
 namespace forms {
@@ -58,12 +59,6 @@ inline const TermSet kTableTags =
 // caption tag, or the end of the table, whether or not the cell's own end
 // tag was written.
 inline const TermSet kCellTerms = kTableTags | Terms({TableEndSy});
-
-inline std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
 
 class Builder {
  public:
@@ -133,10 +128,14 @@ class Builder {
   base::TJustify GetAlign() const {
     if (Sym() == PSy || Sym() == HeadingSy)
       if (const TAttribute* align = Find(AlignSy)) {
-        const std::string a = LowerCut(align->StrValue, 10);
-        if (a == "left") return base::jtLeft;
-        if (a == "center") return base::jtCentre;
-        if (a == "right") return base::jtRight;
+        switch (base::KeywordIndex(align->StrValue, {"left", "center", "right"})) {
+          case 0:
+            return base::jtLeft;
+          case 1:
+            return base::jtCentre;
+          case 2:
+            return base::jtRight;
+        }
       }
     return justify_;
   }

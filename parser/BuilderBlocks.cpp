@@ -114,13 +114,17 @@ void Builder::ReadCenter(int level, const TermSet& terms) {
   if (Sym() == CenterSy) {
     justify_ = base::jtCentre;
   } else if (const TAttribute* align = Find(AlignSy)) {
-    const std::string a = LowerCut(align->StrValue, 10);
-    if (a == "left")
-      justify_ = base::jtLeft;
-    else if (a == "center")
-      justify_ = base::jtCentre;
-    else if (a == "right")
-      justify_ = base::jtRight;
+    switch (base::KeywordIndex(align->StrValue, {"left", "center", "right"})) {
+      case 0:
+        justify_ = base::jtLeft;
+        break;
+      case 1:
+        justify_ = base::jtCentre;
+        break;
+      case 2:
+        justify_ = base::jtRight;
+        break;
+    }
   }
   section_ = NewTextSection(level, justify_, &link_);
   Next();
@@ -260,7 +264,7 @@ void Builder::ReadPre(int level) {
 
 void Builder::ReadMap(bool readNext) {
   auto map = std::make_unique<layout::TMapItem>();
-  if (const TAttribute* name = Find(NameSy)) map->MapName = Upper(name->StrValue);
+  if (const TAttribute* name = Find(NameSy)) map->MapName = base::AsciiUpper(name->StrValue);
   Next();
   while (Sym() != MapEndSy && Sym() != EofSymbol) {
     if (Sym() == AreaSy) map->AddArea(Attributes());

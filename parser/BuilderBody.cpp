@@ -337,7 +337,7 @@ void Builder::ReadAnchor() {
       if (section_) section_->ChangeFontAndLink(doc_, TopFont(), style_, true, link_);
     } else if (a->Symbol == NameSy && !a->StrValue.empty()) {
       if (!section_) NewSection();
-      const auto [anchor, added] = anchors_.emplace(Upper(a->StrValue), section_.get());
+      const auto [anchor, added] = anchors_.emplace(base::AsciiUpper(a->StrValue), section_.get());
       if (added) sectionAnchors_.push_back(anchor);
     }
   }

@@ -1,5 +1,6 @@
 // Tables: TABLE, TR, TD, TH and CAPTION become a table section whose cells
 // and caption are filled by the body reader.
+#include "base/AsciiCase.h"
 #include "parser/Builder.h"
 #include "tables/Table.h"
 
@@ -7,20 +8,29 @@ namespace parser::builder {
 
 base::TJustify Builder::GetCellAlign() const {
   if (const TAttribute* align = Find(AlignSy)) {
-    const std::string a = LowerCut(align->StrValue, 9);
-    if (a == "left") return base::jtLeft;
-    if (a == "center") return base::jtCentre;
-    if (a == "right") return base::jtRight;
+    switch (base::KeywordIndex(align->StrValue, {"left", "center", "right"})) {
+      case 0:
+        return base::jtLeft;
+      case 1:
+        return base::jtCentre;
+      case 2:
+        return base::jtRight;
+    }
   }
   return base::jtNone;
 }
 
 uint8_t Builder::GetVAlign(uint8_t fallback) const {
   if (const TAttribute* align = Find(VAlignSy)) {
-    const std::string a = LowerCut(align->StrValue, 9);
-    if (a == "top" || a == "baseline") return 0;
-    if (a == "middle") return 1;
-    if (a == "bottom") return 2;
+    switch (base::KeywordIndex(align->StrValue, {"top", "baseline", "middle", "bottom"})) {
+      case 0:
+      case 1:
+        return 0;
+      case 2:
+        return 1;
+      case 3:
+        return 2;
+    }
   }
   return fallback;
 }
@@ -145,7 +155,7 @@ void Builder::ReadTable(int level) {
           endCellState();
           finishCell();
           if (const TAttribute* align = Find(AlignSy))
-            table->CaptionOnTop = LowerCut(align->StrValue, align->StrValue.size()) != "bottom";
+            table->CaptionOnTop = !base::EqualsIgnoringAsciiCase(align->StrValue, "bottom");
           cell_ = table->Caption->Cell.get();
           justify_ = base::jtCentre;
           Next();

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "base/AsciiCase.h"
+
 namespace parser {
 
 namespace {
@@ -425,10 +427,8 @@ void THtmlScanner::NextScriptSymbol() {
       Token += '>';
       NextChar();
     }
-    std::string lower = Token;
-    for (char& c : lower)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    CurrentSymbol = lower == "</script>" ? ScriptEndSy : UnknownTagSymbol;
+    CurrentSymbol =
+        base::EqualsIgnoringAsciiCase(Token, "</script>") ? ScriptEndSy : UnknownTagSymbol;
     return;
   }
   CurrentSymbol = TextSymbol;
@@ -447,10 +447,8 @@ void THtmlScanner::NextTextAreaSymbol() {
       if (Token.size() < kMaxToken) Token += static_cast<char>(Ch);
       NextChar();
     }
-    std::string lower = Token;
-    for (char& c : lower)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    CurrentSymbol = lower == "</textarea" ? TextAreaEndSy : UnknownTagSymbol;
+    CurrentSymbol =
+        base::EqualsIgnoringAsciiCase(Token, "</textarea") ? TextAreaEndSy : UnknownTagSymbol;
     return;
   }
   if (Ch == '&') {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/AsciiCase.h"
 #include "base/HtmlUtils.h"
 #include "parser/ScannerSource.h"
 #include "parser/Symbols.h"
@@ -121,15 +122,13 @@ class THtmlScanner {
     const size_t n = static_cast<size_t>(p - begin);
     const size_t at = out.size();
     out.append(reinterpret_cast<const char*>(begin), n);
-    if (upper)
-      for (size_t i = at; i < out.size(); ++i)
-        if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 32);
+    if (upper) base::MakeAsciiUpper(out, at);
     source_.Skip(n);
   }
   void NextBasicChar();
   void SetCh(uint8_t c) {
     Ch = c;
-    UpCh = (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c;
+    UpCh = base::AsciiUpper(c);
   }
   bool IsLetter() const { return UpCh >= 'A' && UpCh <= 'Z'; }
   bool IsDigit() const { return Ch >= '0' && Ch <= '9'; }

@@ -5,6 +5,7 @@
 // the bytes with the same rules as ReadTag. Anything else falls back to
 // ReadTag, which handles every case; nothing is changed before the fast
 // reading is known to succeed.
+#include "base/AsciiCase.h"
 #include "parser/Scanner.h"
 
 namespace parser {
@@ -26,8 +27,7 @@ bool IsLetterByte(uint8_t c) {
 void AppendUpper(std::string& out, const uint8_t* from, const uint8_t* to) {
   const size_t at = out.size();
   out.append(reinterpret_cast<const char*>(from), static_cast<size_t>(to - from));
-  for (size_t i = at; i < out.size(); ++i)
-    if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 32);
+  base::MakeAsciiUpper(out, at);
 }
 
 }  // namespace

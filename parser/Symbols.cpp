@@ -1,4 +1,5 @@
 #include "parser/Symbols.h"
+#include "base/AsciiCase.h"
 
 #include <algorithm>
 #include <array>
@@ -122,7 +123,7 @@ class NameTable {
     for (int e = 0; e < bucket.count; ++e) {
       const char* candidate = bucket.entries[e].name;
       size_t i = 1;
-      while (i < n && static_cast<uint8_t>(candidate[i]) == Upper(name[i])) ++i;
+      while (i < n && static_cast<uint8_t>(candidate[i]) == base::AsciiUpper(name[i])) ++i;
       if (i == n) return bucket.entries[e].value;
     }
     return -1;
@@ -139,11 +140,8 @@ class NameTable {
     int count = 0;
     std::array<Entry, kMaxPerBucket> entries{};
   };
-  static uint8_t Upper(uint8_t c) {
-    return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c;
-  }
   static int Letter(uint8_t c) {
-    const uint8_t u = Upper(c);
+    const uint8_t u = base::AsciiUpper(c);
     return u >= 'A' && u <= 'Z' ? u - 'A' : -1;
   }
   std::array<std::array<Bucket, 26>, kMaxLength + 1> buckets_{};

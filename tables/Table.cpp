@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AsciiCase.h"
 #include "base/ParseColor.h"
 #include "layout/SectionList.h"
 #include "platform/MulDiv.h"
@@ -20,12 +21,6 @@ namespace {
 
 bool HasPercent(const base::TAttribute& a) {
   return a.StrValue.find('%') != std::string::npos;
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return s;
 }
 
 void ReadBackground(const base::TAttribute& a, bool& has, platform::TColor& color) {
@@ -101,13 +96,13 @@ ThtmlTable::ThtmlTable(layout::TSectionList* document, int listLevel, layout::TC
   for (const auto& a : attributes) {
     switch (a->Symbol) {
       case base::AlignSy: {
-        const std::string value = Lower(a->StrValue);
-        if (value == "center") {
+        const int value = base::KeywordIndex(a->StrValue, {"center", "left", "right"});
+        if (value == 0) {
           Justify = base::jtCentre;
-        } else if (value == "left") {
+        } else if (value == 1) {
           Justify = base::jtLeft;
           Float = true;
-        } else if (value == "right") {
+        } else if (value == 2) {
           Justify = base::jtRight;
           Float = true;
         }

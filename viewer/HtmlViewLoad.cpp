@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/AsciiCase.h"
 #include "images/ImageCache.h"
 #include "platform/Convert.h"
 #include "platform/Exceptions.h"
@@ -16,11 +17,7 @@ namespace {
 
 constexpr size_t kMaxAnchor = 255;
 
-std::string AsciiUpper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
+using base::AsciiUpper;
 
 // The extension of a Windows path: from the last dot after the last "\" or
 // ":", empty when there is none.
