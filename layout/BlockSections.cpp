@@ -178,12 +178,12 @@ void TPreFormated::GetMinMaxWidth(platform::TCanvas&, TExtent& narrowest, TExten
 TExtent TPreFormated::Layout(platform::TCanvas& canvas, TExtent y, IndentManager& margins,
                              TExtent& maxWidth, int& position) {
   const TExtent savedWidth = margins.Width;
-  margins.Width = 32000;
+  margins.Width = kPreformattedWidth;
   const TExtent height = TSection::Layout(canvas, y, margins, maxWidth, position);
   margins.Width = savedWidth;
   TExtent narrowest = 0, widest = 0;
   GetMinMaxWidth(canvas, narrowest, widest);
-  maxWidth = widest;  // the whole line, never the 32000 it was laid out in
+  maxWidth = widest;  // the whole line, never the width it was laid out in
   return height;
 }
 

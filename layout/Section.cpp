@@ -326,8 +326,8 @@ TExtent TSection::Layout(platform::TCanvas& canvas, TExtent y, IndentManager& ma
     state.y += clearing;
   }
   for (int start = 0; start < Length;) {
-    const TExtent width =
-        Preformatted() ? TExtent(32000) : margins.RightEdge(state.y) - margins.LeftEdge(state.y);
+    const TExtent width = Preformatted() ? kPreformattedWidth
+                                         : margins.RightEdge(state.y) - margins.LeftEdge(state.y);
     const int remaining = Length - start;
     state.floatHeight = 0;
     int n = std::max(1, FitLine(state, width, remaining, start));

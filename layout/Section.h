@@ -30,6 +30,10 @@ enum TClearKind : uint8_t { ckNone = 0, ckLeft = 1, ckRight = 2, ckBoth = 3 };
 constexpr char kImageByte = 4;
 constexpr char kControlByte = 2;
 
+// The width preformatted text is laid out in: wide enough that its lines
+// are never broken.
+constexpr base::TExtent kPreformattedWidth = 32000;
+
 // A block of flowing text: characters (with one byte per inline object),
 // font runs, and after layout its lines.
 class TSection : public TSectionBase {

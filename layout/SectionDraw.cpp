@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kRoman[20] = {"I",    "II",  "III",  "IV",    "V",   "VI",   "VII",
                                     "VIII", "IX",  "X",    "XI",    "XII", "XIII", "XIV",
                                     "XV",   "XVI", "XVII", "XVIII", "XIX", "XX"};
+// The most bytes drawn in one call: a longer run of text goes in pieces.
 constexpr int kMaxPiece = 32000;
 
 // Bullet colours by list level. Deliberate: levels above 5 continue the

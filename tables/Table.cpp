@@ -19,6 +19,12 @@ using platform::MulDiv;
 
 namespace {
 
+// Clamps on what a page may ask of a table: the padding inside a cell, the
+// space between cells, the space left and right of a floating table, and
+// the narrowest its cells are laid out in.
+constexpr int kMaxCellPadding = 50, kMaxCellSpacing = 40, kMaxHSpace = 20;
+constexpr TExtent kMinContentWidth = 20;
+
 bool HasPercent(const base::TAttribute& a) {
   return a.StrValue.find('%') != std::string::npos;
 }
@@ -115,10 +121,10 @@ ThtmlTable::ThtmlTable(layout::TSectionList* document, int listLevel, layout::TC
         Border = a->IntValue > 0;
         break;
       case base::CellPaddingSy:
-        if (a->IntValue >= 0) CellPadding = std::min(a->IntValue, 50);
+        if (a->IntValue >= 0) CellPadding = std::min(a->IntValue, kMaxCellPadding);
         break;
       case base::CellSpacingSy:
-        if (a->IntValue >= 0) CellSpacing = std::min(a->IntValue, 40);
+        if (a->IntValue >= 0) CellSpacing = std::min(a->IntValue, kMaxCellSpacing);
         break;
       case base::WidthSy:
         if (HasPercent(*a)) {
@@ -132,7 +138,7 @@ ThtmlTable::ThtmlTable(layout::TSectionList* document, int listLevel, layout::TC
         ReadBackground(*a, HasBorderColor, BorderColor);
         break;
       case base::HSpaceSy:
-        HSpace = static_cast<int>(std::min<int64_t>(20, std::llabs(int64_t{a->IntValue})));
+        HSpace = static_cast<int>(std::min<int64_t>(kMaxHSpace, std::llabs(int64_t{a->IntValue})));
         break;
       default:
         break;
@@ -495,7 +501,7 @@ TExtent ThtmlTable::Layout(platform::TCanvas& canvas, TExtent y, layout::IndentM
   const TExtent avail = margins.RightEdge(y) - margins.LeftEdge(y);
   TExtent wanted = avail;
   if (SpecWidth >= 1) wanted = WidthIsPercent ? TExtent(MulDiv(avail, SpecWidth, 1000)) : SpecWidth;
-  const TExtent w = std::max<TExtent>(wanted - CellSpacing, 20);
+  const TExtent w = std::max<TExtent>(wanted - CellSpacing, kMinContentWidth);
   PrepareGrid();
 
   Widths.fill(0);

@@ -34,6 +34,8 @@ class TCellObj {
   TExtent SpecHeight = 0;
   TExtent YIndent = 0;
   uint8_t VAlign = 1;
+  // The WIDTH asked for: pixels, or, when WidthIsPercent, tenths of a per
+  // cent of the table's width.
   TExtent SpecWidth = 0;
   bool WidthIsPercent = false;
   std::unique_ptr<layout::TCell> Cell;
@@ -75,6 +77,8 @@ class ThtmlTable : public layout::TSectionBase {
   int NumCols = 0;
   TExtent TableWidth = 0;
   TExtent OuterWidth = 0;
+  // The WIDTH asked for: pixels, or, when WidthIsPercent, tenths of a per
+  // cent of the room beside the margins and floats.
   TExtent SpecWidth = 0;
   bool WidthIsPercent = false;
   bool HasPixelCellWidths = false;

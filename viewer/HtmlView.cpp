@@ -17,9 +17,6 @@ namespace viewer {
 
 namespace {
 
-constexpr int kVSmallStep = 16;
-constexpr int kHSmallStep = 15;
-
 QColor ToQColor(platform::TColor color) {
   const platform::TColor rgb = platform::ColorToRGB(color);
   return QColor(platform::GetRValue(rgb), platform::GetGValue(rgb), platform::GetBValue(rgb));
@@ -84,13 +81,13 @@ ThtmlView::ThtmlView(QWidget* parent) : QWidget(parent) {
   };
 
   VBar = new T32ScrollBar(this);
-  VBar->SetSmallChange(kVSmallStep);
+  VBar->SetSmallChange(kVerticalStep);
   VBar->hide();
   VBar->SetTabStop(false);
   barWidth_ = VBar->sizeHint().width();
   VBar->OnVScroll = [this](platform::TScrollCode code) { Handle([&] { VScroll(code); }); };
   HBar = new platform::TScrollBar(Qt::Horizontal, this);
-  HBar->SetSmallChange(kHSmallStep);
+  HBar->SetSmallChange(kHorizontalStep);
   HBar->OnScroll = [this](platform::TScrollCode code, int& position) {
     Handle([&] { HScrollChanged(code, position); });
   };
@@ -487,7 +484,7 @@ void ThtmlView::keyReleaseEvent(QKeyEvent* event) {
 
 void ThtmlView::KeyScroll(int key) {
   if (key == Qt::Key_Left || key == Qt::Key_Right) {
-    const int step = key == Qt::Key_Left ? -kHSmallStep : kHSmallStep;
+    const int step = key == Qt::Key_Left ? -kHorizontalStep : kHorizontalStep;
     const int top = std::max(0, HBar->Max() - PaintPanel->width());
     HBar->SetPosition(std::clamp(HBar->Position() + step, 0, top));
     PaintPanel->update();
@@ -500,13 +497,17 @@ void ThtmlView::KeyScroll(int key) {
     case Qt::Key_PageDown: target = old + VBar->LargeChange(); break;
     case Qt::Key_End: target = docHeight_; break;
     case Qt::Key_Home: target = 0; break;
-    case Qt::Key_Up: target = old - kVSmallStep; break;
-    case Qt::Key_Down: target = old + kVSmallStep; break;
+    case Qt::Key_Up:
+      target = old - kVerticalStep;
+      break;
+    case Qt::Key_Down:
+      target = old + kVerticalStep;
+      break;
   }
   const int position = LimitY(static_cast<int>(std::clamp<int64_t>(target, INT32_MIN, INT32_MAX)));
   VBar->SetPosition32(position);
   document_->SetYOffset(position);
-  if (std::abs(int64_t{position} - old) == kVSmallStep)
+  if (std::abs(int64_t{position} - old) == kVerticalStep)
     ScrollPanel(static_cast<int>(old), position);
   else
     PaintPanel->update();
@@ -526,7 +527,7 @@ void ThtmlView::Wheel(QWheelEvent& wheel) {
   event->accept();
   if (notches == 0) return;
   const int position = LimitY(static_cast<int>(std::clamp<int64_t>(
-      int64_t{VBar->Position32} - int64_t{notches} * 3 * kVSmallStep, INT32_MIN, INT32_MAX)));
+      int64_t{VBar->Position32} - int64_t{notches} * 3 * kVerticalStep, INT32_MIN, INT32_MAX)));
   if (position == VBar->Position32) return;
   const int old = VBar->Position32;
   VBar->SetPosition32(position);

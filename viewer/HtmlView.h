@@ -99,6 +99,10 @@ using TRightClickEvent =
 // records a history and reports what the user points at and clicks.
 class ThtmlView : public QWidget {
  public:
+  // The scroll bars' small steps in pixels: an arrow key, a click on a
+  // bar's arrow, a step of the automatic scroll while selecting.
+  static constexpr int kVerticalStep = 16, kHorizontalStep = 15;
+
   explicit ThtmlView(QWidget* parent = nullptr);
   ~ThtmlView() override;
 

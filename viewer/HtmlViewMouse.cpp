@@ -16,7 +16,6 @@ namespace viewer {
 namespace {
 
 constexpr int kAutoScrollInterval = 100;  // ms between automatic steps
-constexpr int kSmallStep = 16;
 
 // Letters and digits of the page's 8-bit text; 0xD7 and 0xF7 are the
 // multiplication and division signs of the Latin pages.
@@ -214,13 +213,13 @@ void ThtmlView::StepAutoScroll() {
 }
 
 void ThtmlView::AutoScrollStep(int x, int y) {
-  int64_t step = kSmallStep;
+  int64_t step = kVerticalStep;
   if (y < -15)
-    step = -8 * kSmallStep;
+    step = -8 * kVerticalStep;
   else if (y <= 0)
-    step = -kSmallStep;
+    step = -kVerticalStep;
   else if (y > height() + 15)
-    step = 8 * kSmallStep;
+    step = 8 * kVerticalStep;
   const int position =
       LimitY(static_cast<int>(std::clamp<int64_t>(VBar->Position32 + step, INT32_MIN, INT32_MAX)));
   document_->SetYOffset(position);
