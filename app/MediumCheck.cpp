@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "base/AsciiCase.h"
@@ -191,7 +192,7 @@ class TChecker {
     report_.Problems.push_back({file, line, warning, std::move(message)});
   }
   void CheckTitle();
-  std::vector<std::string> ReadCommandFile(const char* name);
+  std::optional<std::vector<std::string>> ReadCommandFile(const char* name);
   void Visit(const std::string& page, const std::string& from, int line);
   void CheckPage(const std::string& page);
   void CheckLink(const std::string& page, const TTagUse& use, const std::string& url);
@@ -203,6 +204,8 @@ class TChecker {
 
   viewer::ThtmlView& view_;
   TCheckReport report_;
+  // The boxes the pages' loads show, for the length of the check.
+  platform::CapturingMessageBox* boxes_ = nullptr;
   std::vector<std::string> installLines_, serialLines_;
   bool installRead_ = false, serialRead_ = false;
   std::deque<std::string> queue_;
@@ -236,14 +239,16 @@ void TChecker::CheckTitle() {
         true);
 }
 
-std::vector<std::string> TChecker::ReadCommandFile(const char* name) {
+// The file's lines; nothing, with the problem reported, when it cannot be
+// read.
+std::optional<std::vector<std::string>> TChecker::ReadCommandFile(const char* name) {
   try {
     return platform::LoadLinesFromFile(name);
   } catch (const std::exception& error) {
     Add(platform::ExpandFileName(name), 0,
         std::string("cannot be read; the launcher would show '") +
             platform::WithFinalPeriod(error.what()) + "' at every start");
-    throw;
+    return std::nullopt;
   }
 }
 
@@ -358,16 +363,14 @@ void TChecker::CheckPage(const std::string& page) {
     Add(page, 0, "cannot be read; the launcher would show 'Can't locate file: " + Shown(page) + ".'");
     return;
   }
-  auto& boxes = static_cast<platform::CapturingMessageBox&>(
-      platform::TApplication::Instance().MessageBox());
-  boxes.shown.clear();
+  boxes_->shown.clear();
   try {
     view_.LoadFromFile(page);
   } catch (const std::exception& error) {
     Add(page, 0, std::string("the launcher would show '") + platform::WithFinalPeriod(error.what()) + "'");
     return;
   }
-  for (const auto& box : boxes.shown)
+  for (const auto& box : boxes_->shown)
     Add(page, 0, "the launcher would show '" + Shown(box.text) + "' and leave that part out");
   auto& anchors = anchors_[PageKey(page)];
   for (const auto& [name, section] : view_.AnchorNames()) anchors.insert(name);
@@ -482,20 +485,26 @@ TCheckReport TChecker::Run() {
         html ? "HTML on the medium is no folder" : "no HTML folder on the medium";
     return std::move(report_);
   }
+  // The pages' message boxes are captured while the check runs, and the
+  // application's own box is back when it ends, however it ends.
   platform::TApplication& application = platform::TApplication::Instance();
-  application.SetMessageBox(std::make_unique<platform::CapturingMessageBox>());
+  auto capture = std::make_unique<platform::CapturingMessageBox>();
+  boxes_ = capture.get();
+  struct Restore {
+    platform::TApplication& application;
+    std::unique_ptr<platform::IMessageBox> previous;
+    ~Restore() { application.SetMessageBox(std::move(previous)); }
+  } restore{application, application.SetMessageBox(std::move(capture))};
 
   // What activation reads, in its order.
   CheckTitle();
-  try {
-    installLines_ = ReadCommandFile(kInstallFile);
+  if (auto lines = ReadCommandFile(kInstallFile)) {
+    installLines_ = std::move(*lines);
     installRead_ = true;
-  } catch (const std::exception&) {
   }
-  try {
-    serialLines_ = ReadCommandFile(kSerialFile);
+  if (auto lines = ReadCommandFile(kSerialFile)) {
+    serialLines_ = std::move(*lines);
     serialRead_ = true;
-  } catch (const std::exception&) {
   }
   for (const char* page : kButtonPages) Visit(platform::ExpandFileName(page), platform::ExpandFileName(page), 0);
   while (!queue_.empty()) {

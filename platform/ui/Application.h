@@ -59,7 +59,11 @@ class TApplication {
   const std::string& Title() const { return title_; }
   void SetTitle(const std::string& ansiTitle);
 
-  void SetMessageBox(std::unique_ptr<IMessageBox> box) { messageBox_ = std::move(box); }
+  // Puts `box` in place and gives back the one it replaces.
+  std::unique_ptr<IMessageBox> SetMessageBox(std::unique_ptr<IMessageBox> box) {
+    messageBox_.swap(box);
+    return box;
+  }
   IMessageBox& MessageBox() { return *messageBox_; }
 
   // The default exception handler: an error box captioned with the title.

@@ -13,6 +13,7 @@
 #include "app/Screenshot.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
+#include "platform/ui/Application.h"
 
 namespace {
 
@@ -50,6 +51,28 @@ TEST(MediumCheck, TheDemoMediumIsClean) {
   const auto [status, text] = Check(fs::path(LAUNCHER_SOURCE_DIR) / "demo");
   EXPECT_EQ(status, 0) << text;
   EXPECT_EQ(text, "6 pages checked: 0 errors, 0 warnings\n");
+}
+
+// The check captures the boxes its pages show while it runs, and only then:
+// afterwards the application's own box shows them again.
+TEST(MediumCheck, GivesTheApplicationItsMessageBoxBack) {
+  struct Counting : platform::IMessageBox {
+    int& shown;
+    explicit Counting(int& count) : shown(count) {}
+    void Show(const std::string&, const std::string&, platform::MessageIcon) override { ++shown; }
+  };
+  int shown = 0;
+  platform::TApplication& application = platform::TApplication::Instance();
+  auto before = application.SetMessageBox(std::make_unique<Counting>(shown));
+  testing_support::TempDir medium;
+  fs::copy(fs::path(LAUNCHER_SOURCE_DIR) / "demo", medium.Path(), fs::copy_options::recursive);
+  std::ofstream(medium.Path() / "HTML" / "help.htm", std::ios::app) << "<!-- open";
+  const auto [status, text] = Check(medium.Path());
+  EXPECT_EQ(status, 1) << text;
+  EXPECT_EQ(shown, 0);
+  application.ShowMessage("after the check");
+  EXPECT_EQ(shown, 1);
+  application.SetMessageBox(std::move(before));
 }
 
 TEST(MediumCheck, EveryBreakReportedAtItsLine) {
