@@ -86,12 +86,13 @@ TForm1::TForm1(const StoredLayout& layout) {
     SkinForm1MouseMove();
   };
   htmlView1->OnHotSpotClick = [this](viewer::ThtmlView* sender, const std::string& src,
-                                     bool& handled) { htmlView1HotSpotClick(sender, src, handled); };
-  htmlView1->SetOnFormSubmit([this](viewer::ThtmlView*, const std::string&, const std::string&,
-                                    const std::string&, const std::string&,
-                                    const std::vector<std::string>& results) {
-    htmlView1FormSubmit(results);
-  });
+                                     bool& handled) {
+    htmlView1HotSpotClick(sender, src, handled);
+  };
+  htmlView1->SetOnFormSubmit(
+      [this](viewer::ThtmlView*, const std::string&, const std::string&, const std::string&,
+             const std::string&,
+             const std::vector<std::string>& results) { htmlView1FormSubmit(results); });
   htmlView1->setFocus();
 
   for (int k = 1; k <= kButtonCount; ++k) {

@@ -234,8 +234,9 @@ void TChecker::CheckTitle() {
   const int width = title.Picture().Width(), height = title.Picture().Height();
   if (width != kTitleWidth || height != kTitleHeight)
     Add(file, 0,
-        "the title picture is " + std::to_string(width) + " x " + std::to_string(height) + ", not " + std::to_string(kTitleWidth) + " x " +
-            std::to_string(kTitleHeight) + "; the launcher shows it at its own size",
+        "the title picture is " + std::to_string(width) + " x " + std::to_string(height) +
+            ", not " + std::to_string(kTitleWidth) + " x " + std::to_string(kTitleHeight) +
+            "; the launcher shows it at its own size",
         true);
 }
 
@@ -344,8 +345,9 @@ void TChecker::CheckLink(const std::string& page, const TTagUse& use, const std:
                 "; the launcher would show 'Can't locate file: " + Shown(to.File) + ".'");
       else if (!PictureDecodes(to.File))
         Add(page, use.Line,
-            "the picture " + Shown(to.File) + " cannot be decoded; the launcher would show it as "
-            "the missing-picture sign");
+            "the picture " + Shown(to.File) +
+                " cannot be decoded; the launcher would show it as "
+                "the missing-picture sign");
       break;
     case viewer::ThtmlView::TLinkDestination::ToNothing:
       Add(page, use.Line,
@@ -360,14 +362,16 @@ void TChecker::CheckPage(const std::string& page) {
   report_.Pages.push_back(page);
   const std::optional<std::string> bytes = platform::ReadWholeFile(page);
   if (!bytes) {
-    Add(page, 0, "cannot be read; the launcher would show 'Can't locate file: " + Shown(page) + ".'");
+    Add(page, 0,
+        "cannot be read; the launcher would show 'Can't locate file: " + Shown(page) + ".'");
     return;
   }
   boxes_->shown.clear();
   try {
     view_.LoadFromFile(page);
   } catch (const std::exception& error) {
-    Add(page, 0, std::string("the launcher would show '") + platform::WithFinalPeriod(error.what()) + "'");
+    Add(page, 0,
+        std::string("the launcher would show '") + platform::WithFinalPeriod(error.what()) + "'");
     return;
   }
   for (const auto& box : boxes_->shown)
@@ -506,7 +510,8 @@ TCheckReport TChecker::Run() {
     serialLines_ = std::move(*lines);
     serialRead_ = true;
   }
-  for (const char* page : kButtonPages) Visit(platform::ExpandFileName(page), platform::ExpandFileName(page), 0);
+  for (const char* page : kButtonPages)
+    Visit(platform::ExpandFileName(page), platform::ExpandFileName(page), 0);
   while (!queue_.empty()) {
     const std::string page = queue_.front();
     queue_.pop_front();

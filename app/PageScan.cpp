@@ -23,7 +23,8 @@ class TLineIndex {
     }
   }
   int LineOf(size_t offset) const {
-    return 1 + static_cast<int>(std::lower_bound(ends_.begin(), ends_.end(), offset) - ends_.begin());
+    return 1 +
+           static_cast<int>(std::lower_bound(ends_.begin(), ends_.end(), offset) - ends_.begin());
   }
 
  private:
@@ -58,7 +59,8 @@ TPageScan ScanPage(const std::string& bytes) {
       const base::Symbol s = scanner.CurrentSymbol;
       if (s == base::ScriptSy) {
         do scanner.NextScriptSymbol();
-        while (scanner.CurrentSymbol != base::ScriptEndSy && scanner.CurrentSymbol != base::EofSymbol);
+        while (scanner.CurrentSymbol != base::ScriptEndSy &&
+               scanner.CurrentSymbol != base::EofSymbol);
         continue;
       }
       if (s == base::TextAreaSy) {

@@ -64,10 +64,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         options.scroll = *y;
         continue;
       }
-      (arg == "--root"             ? options.root
-       : arg == "--screenshot"     ? options.screenshot
-       : arg == "--page"           ? options.page
-                                   : options.screenshotAll) = value;
+      (arg == "--root"         ? options.root
+       : arg == "--screenshot" ? options.screenshot
+       : arg == "--page"       ? options.page
+                               : options.screenshotAll) = value;
     } else if (arg == "--check") {
       options.check = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -87,7 +87,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return false;
   }
   if (int{options.check} + int{options.screenshot.has_value()} +
-          int{options.screenshotAll.has_value()} > 1) {
+          int{options.screenshotAll.has_value()} >
+      1) {
     std::fputs("launcher: --check, --screenshot and --screenshot-all are used one at a time\n",
                stderr);
     return false;

@@ -100,7 +100,8 @@ void Run(benchmark::State& state, bool withPictures) {
       images::ImageCache().Clear();
       state.ResumeTiming();
     }
-    tools::LaidOutPage page = tools::LayOutFile(withPictures ? pages.pictures : pages.plain, settings);
+    tools::LaidOutPage page =
+        tools::LayOutFile(withPictures ? pages.pictures : pages.plain, settings);
     benchmark::DoNotOptimize(page.Height);
     state.PauseTiming();
     page.Document.reset();

@@ -55,7 +55,7 @@ namespace {
 
 constexpr int kWidth = layout::launcher_page::kViewerWidth,
               kHeight = layout::launcher_page::kViewerHeight, kNarrowWidth = 560;
-constexpr int kStep = 16;                                       // one line of the scroll bar
+constexpr int kStep = 16;  // one line of the scroll bar
 constexpr int kStepsBeforeRewind = 64;
 constexpr size_t kFirstPaintSize = 1024 * 1024, kResizeSize = 1024 * 1024,
                  kMemorySize = 1024 * 1024;

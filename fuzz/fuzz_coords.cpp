@@ -11,8 +11,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const size_t newline = input.find('\n');
-  const std::string_view shape = newline == std::string_view::npos ? "rect" : input.substr(0, newline);
-  const std::string_view coords = newline == std::string_view::npos ? input : input.substr(newline + 1);
+  const std::string_view shape =
+      newline == std::string_view::npos ? "rect" : input.substr(0, newline);
+  const std::string_view coords =
+      newline == std::string_view::npos ? input : input.substr(newline + 1);
 
   base::TAttributeList attributes;
   attributes.Add(base::ShapeSy, 0, shape);
@@ -22,8 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   map.AddArea(attributes);
   if (map.Areas.empty()) return 0;
   const platform::TRect b = map.Areas[0].Region->Bounds();
-  const int64_t xs[] = {INT_MIN, -1, 0, 1, b.left, b.right, (int64_t{b.left} + b.right) / 2, INT_MAX};
-  const int64_t ys[] = {INT_MIN, -1, 0, 1, b.top, b.bottom, (int64_t{b.top} + b.bottom) / 2, INT_MAX};
+  const int64_t xs[] = {INT_MIN, -1, 0, 1, b.left, b.right, (int64_t{b.left} + b.right) / 2,
+                        INT_MAX};
+  const int64_t ys[] = {INT_MIN, -1, 0, 1, b.top, b.bottom, (int64_t{b.top} + b.bottom) / 2,
+                        INT_MAX};
   for (const int n : images::ParseCoords(coords)) (void)n;
   base::TUrlTarget link;
   for (int64_t x : xs)

@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (char& c : upper)
           if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
         return upper;
-      }()) == 1, "a named map is listed");
+      }()) == 1,
+              "a named map is listed");
   }
   Require(scan.OpenCommentLine >= 0 && scan.OpenCommentLine <= lines,
           "an open comment is on a line of the page");

@@ -4,8 +4,8 @@
 #include "images/ImageModule.h"
 #include "platform/BmpReader.h"
 #include "platform/JpegReader.h"
-#include "platform/PngReader.h"
 #include "platform/Paths.h"
+#include "platform/PngReader.h"
 #include "platform/Raster.h"
 
 namespace images {

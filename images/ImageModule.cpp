@@ -21,8 +21,9 @@ constexpr std::array<TColor, 10> kSystemLow = {
     RGB(0, 0, 0),     RGB(128, 0, 0),   RGB(0, 128, 0),     RGB(128, 128, 0),   RGB(0, 0, 128),
     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192), RGB(192, 220, 192), RGB(166, 202, 240)};
 constexpr std::array<TColor, 10> kSystemHigh = {
-    RGB(255, 251, 240), RGB(160, 160, 164), RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),
-    RGB(255, 255, 0),   RGB(0, 0, 255),     RGB(255, 0, 255),   RGB(0, 255, 255), RGB(255, 255, 255)};
+    RGB(255, 251, 240), RGB(160, 160, 164), RGB(128, 128, 128), RGB(255, 0, 0),
+    RGB(0, 255, 0),     RGB(255, 255, 0),   RGB(0, 0, 255),     RGB(255, 0, 255),
+    RGB(0, 255, 255),   RGB(255, 255, 255)};
 
 // The 16 colours of a 4-bit picture, in the usual order.
 constexpr std::array<TColor, 16> kVga = {
@@ -94,8 +95,8 @@ std::vector<TColor> BuildSharedPalette() {
       for (uint8_t red : kLevels)
         if (red != 255 || green != 255 || blue != 255) palette[index++] = RGB(red, green, blue);
   for (int grey = 135; grey <= 250; grey += 5)
-    palette[index++] = RGB(static_cast<uint8_t>(grey), static_cast<uint8_t>(grey),
-                           static_cast<uint8_t>(grey));
+    palette[index++] =
+        RGB(static_cast<uint8_t>(grey), static_cast<uint8_t>(grey), static_cast<uint8_t>(grey));
   return palette;
 }
 

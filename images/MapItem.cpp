@@ -35,7 +35,8 @@ std::vector<int> ParseCoords(std::string_view text) {
   while (numbers.size() < kMaxCoords && start <= text.size()) {
     const size_t comma = std::min(text.find(',', start), text.size());
     std::string_view piece = text.substr(start, comma - start).substr(0, kMaxPieceLength);
-    while (!piece.empty() && static_cast<unsigned char>(piece.back()) <= ' ') piece.remove_suffix(1);
+    while (!piece.empty() && static_cast<unsigned char>(piece.back()) <= ' ')
+      piece.remove_suffix(1);
     if (piece.empty()) break;
     size_t blanks = 0;
     while (blanks < piece.size() && static_cast<unsigned char>(piece[blanks]) <= ' ') ++blanks;

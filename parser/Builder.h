@@ -37,13 +37,13 @@ inline TermSet Terms(std::initializer_list<Symbol> symbols) {
 
 // The text-level symbols. TABLE is read by the block readers (ReadTable).
 inline const TermSet kTextLevel = Terms({
-    PSy,          PEndSy,   BSy,         BEndSy,   ISy,        IEndSy,       EmSy,
-    EmEndSy,      StrongSy, StrongEndSy, USy,      UEndSy,     CiteSy,       CiteEndSy,
-    VarSy,        VarEndSy, SSy,         SEndSy,   StrikeSy,   StrikeEndSy,  TTSy,
-    TTEndSy,      CodeSy,   CodeEndSy,   KbdSy,    KbdEndSy,   SampSy,       SampEndSy,
-    SubSy,        SubEndSy, SupSy,       SupEndSy, BigSy,      BigEndSy,     SmallSy,
-    SmallEndSy,   FontSy,   FontEndSy,   BRSy,     HeadingSy,  HeadingEndSy, AddressSy,
-    AddressEndSy, PreSy,    ASy,         AEndSy,   TextSymbol, BaseFontSy,   ScriptSy,
+    PSy,          PEndSy,   BSy,         BEndSy,   ISy,        IEndSy,        EmSy,
+    EmEndSy,      StrongSy, StrongEndSy, USy,      UEndSy,     CiteSy,        CiteEndSy,
+    VarSy,        VarEndSy, SSy,         SEndSy,   StrikeSy,   StrikeEndSy,   TTSy,
+    TTEndSy,      CodeSy,   CodeEndSy,   KbdSy,    KbdEndSy,   SampSy,        SampEndSy,
+    SubSy,        SubEndSy, SupSy,       SupEndSy, BigSy,      BigEndSy,      SmallSy,
+    SmallEndSy,   FontSy,   FontEndSy,   BRSy,     HeadingSy,  HeadingEndSy,  AddressSy,
+    AddressEndSy, PreSy,    ASy,         AEndSy,   TextSymbol, BaseFontSy,    ScriptSy,
     MapSy,        ImageSy,  InputSy,     SelectSy, TextAreaSy, TextAreaEndSy, FormSy,
     FormEndSy,
 });

@@ -12,7 +12,8 @@ bool Bitmap::SizeIsAllowed(int64_t width, int64_t height) {
          width * height <= kMaxPixels;
 }
 
-Bitmap::Bitmap(int width, int height, TPixelFormat format) : Bitmap(width, height, format, TNoFill{}) {
+Bitmap::Bitmap(int width, int height, TPixelFormat format)
+    : Bitmap(width, height, format, TNoFill{}) {
   std::fill(bits_.begin(), bits_.end(), uint8_t{0});
 }
 

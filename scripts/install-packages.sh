@@ -36,6 +36,7 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 # window manager and another program to share the desktop with (openbox,
 # xmessage and xprop from x11-utils), the Xlib and XFixes headers for the
 # tool that reads the cursor back, weston to run the window as a Wayland
-# client, and groff to read the manual pages as man does.
+# client, groff to read the manual pages as man does, and clang-format for
+# the check that the sources keep the committed style.
 TEST_PACKAGES=(xvfb xdotool xclip imagemagick groff-base openbox x11-utils libx11-dev libxfixes-dev
-               weston)
+               weston clang-format)

@@ -25,8 +25,8 @@
 
 #include "LauncherVersion.h"
 #include "parser/Scanner.h"
-#include "platform/ui/WidgetControls.h"
 #include "platform/Paths.h"
+#include "platform/ui/WidgetControls.h"
 #include "tools/PageRender.h"
 #include "tools/TokenDump.h"
 

@@ -65,9 +65,8 @@ ThtmlView::ThtmlView(QWidget* parent) : QWidget(parent) {
     });
   };
   PaintPanel->OnMouseMove = [this, point](QMouseEvent& event) {
-    Handle([&] {
-      PanelMouseMove(platform::ShiftStateOf(event), point(event).x(), point(event).y());
-    });
+    Handle(
+        [&] { PanelMouseMove(platform::ShiftStateOf(event), point(event).x(), point(event).y()); });
   };
   PaintPanel->OnMouseUp = [this, point](QMouseEvent& event) {
     Handle([&] {
@@ -176,13 +175,14 @@ void ThtmlView::RelayoutKeepingPlace() {
 
 void ThtmlView::SetViewImages(bool value) {
   if (value == document_->ShowImages || processing_) return;
-  UnderHourglass([this](bool on) { SetProcessing(on); }, [&] {
-    document_->ShowImages = value;
-    if (document_->Count() > 0) {
-      document_->GetBackgroundBitmap();
-      RelayoutKeepingPlace();
-    }
-  });
+  UnderHourglass([this](bool on) { SetProcessing(on); },
+                 [&] {
+                   document_->ShowImages = value;
+                   if (document_->Count() > 0) {
+                     document_->GetBackgroundBitmap();
+                     RelayoutKeepingPlace();
+                   }
+                 });
 }
 
 void ThtmlView::SetDefBackground(platform::TColor value) {
@@ -289,10 +289,11 @@ void ThtmlView::SetCharSet(uint8_t value) {
 
 void ThtmlView::SetMargin(int& margin, int value) {
   if (value == margin || processing_ || value < 0 || value > 50) return;
-  UnderHourglass([this](bool on) { SetProcessing(on); }, [&] {
-    margin = value;
-    if (document_->Count() > 0) RelayoutKeepingPlace();
-  });
+  UnderHourglass([this](bool on) { SetProcessing(on); },
+                 [&] {
+                   margin = value;
+                   if (document_->Count() > 0) RelayoutKeepingPlace();
+                 });
 }
 
 void ThtmlView::SetMarginHeight(int value) {
@@ -396,8 +397,7 @@ void ThtmlView::DrawBorder() {
 
 void ThtmlView::paintEvent(QPaintEvent*) {
   // Painted whenever asked, also into a picture of a window never shown.
-  const bool dark =
-      (borderStyle_ == htFocused && hasFocus()) || borderStyle_ == htSingle;
+  const bool dark = (borderStyle_ == htFocused && hasFocus()) || borderStyle_ == htSingle;
   QPainter painter(this);
   painter.setPen(ToQColor(dark ? platform::clWindowText : PaintPanel->Color));
   // The frame from (0, 0) to (Width, Height): one pixel inside the edges.
@@ -493,10 +493,18 @@ void ThtmlView::KeyScroll(int key) {
   const int64_t old = VBar->Position32;
   int64_t target = old;
   switch (key) {
-    case Qt::Key_PageUp: target = old - VBar->LargeChange(); break;
-    case Qt::Key_PageDown: target = old + VBar->LargeChange(); break;
-    case Qt::Key_End: target = docHeight_; break;
-    case Qt::Key_Home: target = 0; break;
+    case Qt::Key_PageUp:
+      target = old - VBar->LargeChange();
+      break;
+    case Qt::Key_PageDown:
+      target = old + VBar->LargeChange();
+      break;
+    case Qt::Key_End:
+      target = docHeight_;
+      break;
+    case Qt::Key_Home:
+      target = 0;
+      break;
     case Qt::Key_Up:
       target = old - kVerticalStep;
       break;

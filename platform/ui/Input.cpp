@@ -20,9 +20,12 @@ TShiftState ShiftStateOf(const QInputEvent& event) {
 
 TMouseButton ButtonOf(const QMouseEvent& event) {
   switch (event.button()) {
-    case Qt::RightButton: return mbRight;
-    case Qt::MiddleButton: return mbMiddle;
-    default: return mbLeft;
+    case Qt::RightButton:
+      return mbRight;
+    case Qt::MiddleButton:
+      return mbMiddle;
+    default:
+      return mbLeft;
   }
 }
 

@@ -5,11 +5,13 @@
 
 namespace platform {
 
-TScrollBar::TScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {
+TScrollBar::TScrollBar(Qt::Orientation orientation, QWidget* parent)
+    : QScrollBar(orientation, parent) {
   // A scroll bar is the window system's own control: it shows the arrow,
   // whatever cursor the window it sits in shows.
   setCursor(Qt::ArrowCursor);
-  connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) { ActionTriggered(action); });
+  connect(this, &QAbstractSlider::actionTriggered, this,
+          [this](int action) { ActionTriggered(action); });
   Apply();
 }
 
@@ -62,8 +64,8 @@ void TScrollBar::SetLargeChange(int step) {
 // the whole int range); the stored position is kept inside it, as the
 // window system keeps it.
 void TScrollBar::Apply() {
-  const int64_t top = std::max<int64_t>(
-      info_.Min, int64_t{info_.Max} - std::max<int64_t>(info_.Page, 1) + 1);
+  const int64_t top =
+      std::max<int64_t>(info_.Min, int64_t{info_.Max} - std::max<int64_t>(info_.Page, 1) + 1);
   info_.Pos = static_cast<int>(std::clamp<int64_t>(info_.Pos, info_.Min, top));
   applying_ = true;
   setRange(info_.Min, static_cast<int>(top));
@@ -76,14 +78,29 @@ void TScrollBar::ActionTriggered(int action) {
   if (applying_) return;
   TScrollCode code;
   switch (action) {
-    case SliderSingleStepAdd: code = SB_LINEDOWN; break;
-    case SliderSingleStepSub: code = SB_LINEUP; break;
-    case SliderPageStepAdd: code = SB_PAGEDOWN; break;
-    case SliderPageStepSub: code = SB_PAGEUP; break;
-    case SliderToMinimum: code = SB_TOP; break;
-    case SliderToMaximum: code = SB_BOTTOM; break;
-    case SliderMove: code = SB_THUMBTRACK; break;
-    default: return;
+    case SliderSingleStepAdd:
+      code = SB_LINEDOWN;
+      break;
+    case SliderSingleStepSub:
+      code = SB_LINEUP;
+      break;
+    case SliderPageStepAdd:
+      code = SB_PAGEDOWN;
+      break;
+    case SliderPageStepSub:
+      code = SB_PAGEUP;
+      break;
+    case SliderToMinimum:
+      code = SB_TOP;
+      break;
+    case SliderToMaximum:
+      code = SB_BOTTOM;
+      break;
+    case SliderMove:
+      code = SB_THUMBTRACK;
+      break;
+    default:
+      return;
   }
   int position = sliderPosition();
   if (OnScroll) OnScroll(code, position);

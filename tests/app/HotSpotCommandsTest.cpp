@@ -225,8 +225,7 @@ TEST(HotSpotProcess, AnInstallerStartsInItsFolderWithItsParametersUnchanged) {
   std::ifstream in(log);
   const std::string written{std::istreambuf_iterator<char>(in), {}};
   unsetenv("TMPDIR");
-  EXPECT_NE(written.find("folder: " + (medium.Path() / "SETUP").string() + "\n"),
-            std::string::npos)
+  EXPECT_NE(written.find("folder: " + (medium.Path() / "SETUP").string() + "\n"), std::string::npos)
       << written;
   EXPECT_NE(written.find("argument: [log file.txt]\nargument: [a;b $(touch pwned) `touch pwned` "
                          "\"q\"]\n"),

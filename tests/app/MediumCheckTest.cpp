@@ -79,17 +79,17 @@ TEST(MediumCheck, EveryBreakReportedAtItsLine) {
   testing_support::TempDir medium;
   fs::copy(fs::path(LAUNCHER_SOURCE_DIR) / "demo", medium.Path(), fs::copy_options::recursive);
   const fs::path html = medium.Path() / "HTML";
-  std::string openComment;  // at the last line of the page
-  fs::remove(html / "internet.htm");                                       // a missing page
-  Edit(html / "help.htm", "<A HREF=\"#keys\">", "<A HREF=\"#nokeys\">");     // a bad anchor
+  std::string openComment;            // at the last line of the page
+  fs::remove(html / "internet.htm");  // a missing page
+  Edit(html / "help.htm", "<A HREF=\"#keys\">", "<A HREF=\"#nokeys\">");      // a bad anchor
   Edit(html / "soft.htm", "<A HREF=\"install3\">", "<A HREF=\"install4\">");  // past the end
   Edit(html / "products.htm", "<A HREF=\"serial3\">", "<A HREF=\"serial9\">");
-  Edit(html / "soft.htm", "<A HREF=\"install2\">", "<A HREF=\"install2x\">");  // no number
-  Edit(html / "tutor.htm", "SRC=\"photo.jpg\"", "SRC=\"broken.jpg\"");       // corrupt picture
+  Edit(html / "soft.htm", "<A HREF=\"install2\">", "<A HREF=\"install2x\">");    // no number
+  Edit(html / "tutor.htm", "SRC=\"photo.jpg\"", "SRC=\"broken.jpg\"");           // corrupt picture
   Edit(html / "help.htm", "<HR>", "<IMG SRC=\"map.bmp\" USEMAP=\"#nav\"><HR>");  // no such map
   std::ofstream(html / "broken.jpg") << "not a picture";
-  std::ofstream(html / "orphan.htm") << "<P>no link leads here";   // an orphan page
-  fs::copy_file(html / "help.htm", html / "Help.htm");               // a clash by case
+  std::ofstream(html / "orphan.htm") << "<P>no link leads here";  // an orphan page
+  fs::copy_file(html / "help.htm", html / "Help.htm");            // a clash by case
   {
     std::ifstream in(html / "products.htm", std::ios::binary);
     std::stringstream bytes;
@@ -148,23 +148,24 @@ TEST(MediumCheck, HostileMediaAreReportedNotTrusted) {
   fs::create_symlink("../SETUP/page.htm", html / "alias.htm");  // on the medium
   std::ofstream(medium.Path() / "SETUP" / "page.htm") << "<P>behind a link";
   std::ofstream(html / "Справка.htm") << "<P>reached in another case";
-  std::ofstream(html / "\xD1\xEF\xE8\xF1\xEE\xEA.htm") << "<P>named in 1251";  // "Список"
+  std::ofstream(html / "\xD1\xEF\xE8\xF1\xEE\xEA.htm") << "<P>named in 1251";    // "Список"
   std::ofstream(html / "\xC4\xF0\xF3\xE3\xEE\xE9.htm") << "<P>1251, unreached";  // "Другой"
   std::ofstream(html / "line\nbreak.htm") << "<P>an odd name";
   std::ofstream(html / "a") << "<P>a NUL must not cut a name down to this one";
   std::ofstream(html / "install.dat", std::ios::app)
-      << "NOFOLDER\r\nsetup.sh\r\n\r\n"            // 4
-      << "\\SETUP\r\nnothere.sh\r\n\r\n"           // 5
-      << "\\SETUP\r\nsh\r\n\r\n"                   // 6
-      << "NOFOLDER\r\n\\SETUP\\write-file.sh\r\n\r\n"  // 7
+      << "NOFOLDER\r\nsetup.sh\r\n\r\n"                        // 4
+      << "\\SETUP\r\nnothere.sh\r\n\r\n"                       // 5
+      << "\\SETUP\r\nsh\r\n\r\n"                               // 6
+      << "NOFOLDER\r\n\\SETUP\\write-file.sh\r\n\r\n"          // 7
       << "\\HTML\\help.htm\r\n\\SETUP\\write-file.sh\r\n\r\n"  // 8
-      << "\\SETUP\r\n\r\n\r\n"                     // 9
-      << "\\\r\nSETUP\r\n\r\n";                    // 10
+      << "\\SETUP\r\n\r\n\r\n"                                 // 9
+      << "\\\r\nSETUP\r\n\r\n";                                // 10
   std::ofstream(html / "help.htm", std::ios::app) << "<A HREF=\"hostile.htm\">x</A>\n";
 
   const std::pair<std::string, std::string> lines[] = {
-      {"<A HREF=\"loop.htm\">", "no page D:\\HTML\\loop.htm (links that lead round in a loop); "
-                                "the launcher would show 'Can't locate file: D:\\HTML\\loop.htm.'"},
+      {"<A HREF=\"loop.htm\">",
+       "no page D:\\HTML\\loop.htm (links that lead round in a loop); "
+       "the launcher would show 'Can't locate file: D:\\HTML\\loop.htm.'"},
       {"<A HREF=\"outside.htm\">",
        "no page D:\\HTML\\outside.htm (a link that leads outside the medium, which the launcher "
        "treats as missing); the launcher would show 'Can't locate file: D:\\HTML\\outside.htm.'"},
@@ -187,7 +188,8 @@ TEST(MediumCheck, HostileMediaAreReportedNotTrusted) {
       {"<A HREF=\"install8\">",
        "install8: the folder \\HTML\\help.htm of the entry is no folder; the launcher would start "
        "nothing"},
-      {"<A HREF=\"install9\">", "install9: the entry names no program; the launcher would start nothing"},
+      {"<A HREF=\"install9\">",
+       "install9: the entry names no program; the launcher would start nothing"},
       {"<A HREF=\"install10\">",
        "install10: the program SETUP (folder \\) is a folder; the launcher would start nothing"},
       {std::string("<A HREF=\"a\0b.htm\">", 17),
@@ -235,7 +237,7 @@ TEST(MediumCheck, HostileMediaAreReportedNotTrusted) {
 TEST(ScreenshotNames, OneFileAPage) {
   const std::vector<std::string> pages = {
       "D:\\HTML\\soft.htm", "D:\\HTML\\sub\\a.htm", "D:\\A\\page.htm", "D:\\B\\page.htm",
-      "D:\\HTML\\x.htm",    "D:\\HTML\\x.html",      "D:\\HTML\\a-b.htm", "D:\\HTML\\a\\b.htm",
+      "D:\\HTML\\x.htm", "D:\\HTML\\x.html", "D:\\HTML\\a-b.htm", "D:\\HTML\\a\\b.htm",
       // A folder that ignores case would keep one of these.
       "D:\\HTML\\Help.htm", "D:\\HTML\\help.htm"};
   EXPECT_EQ(app::ScreenshotNames(pages),

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "TestSupport.h"
 #include "layout/BlockSections.h"
 #include "layout/Section.h"

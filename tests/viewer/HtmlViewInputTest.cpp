@@ -105,9 +105,8 @@ TEST_F(ViewerTest, KeysScrollWithinThePage) {
     Qt::Key key;
     int expected;
   } steps[] = {
-      {Qt::Key_PageDown, 284}, {Qt::Key_Down, 300}, {Qt::Key_Up, 284},
-      {Qt::Key_End, bottom},   {Qt::Key_Down, bottom}, {Qt::Key_Home, 0},
-      {Qt::Key_PageUp, 0},
+      {Qt::Key_PageDown, 284}, {Qt::Key_Down, 300}, {Qt::Key_Up, 284},   {Qt::Key_End, bottom},
+      {Qt::Key_Down, bottom},  {Qt::Key_Home, 0},   {Qt::Key_PageUp, 0},
   };
   for (const auto& step : steps) {
     QKeyEvent press(QEvent::KeyPress, step.key, Qt::NoModifier);
@@ -245,10 +244,9 @@ TEST_F(ViewerTest, DoubleClickSelectsAWordOfTheCodePage) {
     const char* click;  // the text whose first character is clicked
     const char* word;
   } cases[] = {
-      {"ЛОЧ", "МОЛО"},      // Ч (0xD7) ends a word of the Russian code page
-      {"НЫЙ", "НЫЙ"},
-      {"9Y7", "x9Y7z"},     // letters and digits make one word
-      {"ЖЁЛ", "Ж"},         // nor is Ё (0xA8): the word bytes are fixed ranges
+      {"ЛОЧ", "МОЛО"},                     // Ч (0xD7) ends a word of the Russian code page
+      {"НЫЙ", "НЫЙ"},   {"9Y7", "x9Y7z"},  // letters and digits make one word
+      {"ЖЁЛ", "Ж"},                        // nor is Ё (0xA8): the word bytes are fixed ranges
       {"ЛУДЬ", "ЛУДЬ"},
   };
   for (const auto& c : cases) {

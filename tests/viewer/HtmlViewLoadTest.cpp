@@ -200,8 +200,9 @@ TEST_F(ViewerTest, LinksOutOfTheMediumStayOnIt) {
   testing_support::TempDir outside;
   outside.Write("secret.htm", "<p>secret");
   const std::string up = std::string("../../../../../../../..") + outside.Path().string();
-  Page("HTML/page.htm", "<a href=\"" + up + "/secret.htm\">one</a><br>"
-                        "<a href=\"C:\\secret.htm\">two</a>");
+  Page("HTML/page.htm", "<a href=\"" + up +
+                            "/secret.htm\">one</a><br>"
+                            "<a href=\"C:\\secret.htm\">two</a>");
   for (const char* text : {"one", "two"}) {
     view_->LoadFromFile("\\HTML\\page.htm");
     Paint();

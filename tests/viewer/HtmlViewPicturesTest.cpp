@@ -33,7 +33,8 @@ TEST_F(ViewerTest, AnimatedPicturesStepOnTheViewersClock) {
   EXPECT_TRUE(view_->Document().AnimationTimer.Enabled);
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < 2000 && (animated[0]->CurrentFrame < 3 || animated[1]->CurrentFrame < 3)) {
+  while (clock.elapsed() < 2000 &&
+         (animated[0]->CurrentFrame < 3 || animated[1]->CurrentFrame < 3)) {
     QCoreApplication::processEvents();
     QThread::msleep(10);
   }
