@@ -60,6 +60,14 @@ inline const TermSet kTableTags =
 // tag was written.
 inline const TermSet kCellTerms = kTableTags | Terms({TableEndSy});
 
+// ALIGN=left, center or right as a justification; `otherwise` for any
+// other value.
+inline base::TJustify JustifyOf(const TAttribute& align, base::TJustify otherwise) {
+  constexpr base::TJustify kJustify[] = {base::jtLeft, base::jtCentre, base::jtRight};
+  const int index = base::KeywordIndex(align.StrValue, {"left", "center", "right"});
+  return index < 0 ? otherwise : kJustify[index];
+}
+
 class Builder {
  public:
   Builder(layout::TSectionList& document, TAnchorList& anchors, const TParseHooks& hooks)
@@ -127,16 +135,7 @@ class Builder {
   }
   base::TJustify GetAlign() const {
     if (Sym() == PSy || Sym() == HeadingSy)
-      if (const TAttribute* align = Find(AlignSy)) {
-        switch (base::KeywordIndex(align->StrValue, {"left", "center", "right"})) {
-          case 0:
-            return base::jtLeft;
-          case 1:
-            return base::jtCentre;
-          case 2:
-            return base::jtRight;
-        }
-      }
+      if (const TAttribute* align = Find(AlignSy)) return JustifyOf(*align, justify_);
     return justify_;
   }
   void SetFixedFont() {

@@ -114,17 +114,7 @@ void Builder::ReadCenter(int level, const TermSet& terms) {
   if (Sym() == CenterSy) {
     justify_ = base::jtCentre;
   } else if (const TAttribute* align = Find(AlignSy)) {
-    switch (base::KeywordIndex(align->StrValue, {"left", "center", "right"})) {
-      case 0:
-        justify_ = base::jtLeft;
-        break;
-      case 1:
-        justify_ = base::jtCentre;
-        break;
-      case 2:
-        justify_ = base::jtRight;
-        break;
-    }
+    justify_ = JustifyOf(*align, justify_);
   }
   section_ = NewTextSection(level, justify_, &link_);
   Next();

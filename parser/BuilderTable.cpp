@@ -7,16 +7,7 @@
 namespace parser::builder {
 
 base::TJustify Builder::GetCellAlign() const {
-  if (const TAttribute* align = Find(AlignSy)) {
-    switch (base::KeywordIndex(align->StrValue, {"left", "center", "right"})) {
-      case 0:
-        return base::jtLeft;
-      case 1:
-        return base::jtCentre;
-      case 2:
-        return base::jtRight;
-    }
-  }
+  if (const TAttribute* align = Find(AlignSy)) return JustifyOf(*align, base::jtNone);
   return base::jtNone;
 }
 
