@@ -326,7 +326,7 @@ TExtent TSection::Layout(platform::TCanvas& canvas, TExtent y, IndentManager& ma
     state.y += clearing;
   }
   for (int start = 0; start < Length;) {
-    const TExtent width = Preformatted() ? kPreformattedWidth
+    const TExtent width = Preformatted() ? TExtent(kPreformattedWidth)
                                          : margins.RightEdge(state.y) - margins.LeftEdge(state.y);
     const int remaining = Length - start;
     state.floatHeight = 0;

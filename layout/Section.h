@@ -32,7 +32,7 @@ constexpr char kControlByte = 2;
 
 // The width preformatted text is laid out in: wide enough that its lines
 // are never broken.
-constexpr base::TExtent kPreformattedWidth = 32000;
+constexpr int kPreformattedWidth = 32000;
 
 // A block of flowing text: characters (with one byte per inline object),
 // font runs, and after layout its lines.

@@ -23,7 +23,7 @@ namespace {
 // space between cells, the space left and right of a floating table, and
 // the narrowest its cells are laid out in.
 constexpr int kMaxCellPadding = 50, kMaxCellSpacing = 40, kMaxHSpace = 20;
-constexpr TExtent kMinContentWidth = 20;
+constexpr int kMinContentWidth = 20;
 
 bool HasPercent(const base::TAttribute& a) {
   return a.StrValue.find('%') != std::string::npos;
