@@ -219,8 +219,8 @@ void QtFontFace::DrawGlyphs(Bitmap& target, int x, int baselineY, std::string_vi
                 static_cast<size_t>(box.Width()) * sizeof(QRgb));
   {
     // Only the glyphs within an em of the box: a long line drawn through a
-    // narrow clip costs what shows.
-    // Kept from one drawing to the next with their capacity.
+    // narrow clip costs what shows. The two lists keep their capacity from
+    // one drawing to the next.
     thread_local QVector<quint32> glyphIndexes;
     thread_local QVector<QPointF> positions;
     glyphIndexes.clear();
