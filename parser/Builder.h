@@ -12,6 +12,7 @@
 
 #include "base/AsciiCase.h"
 #include "parser/HtmlBuilder.h"
+#include "tables/Table.h"
 
 namespace forms {
 class ThtmlForm;
@@ -179,7 +180,7 @@ class Builder {
   void ReadTextAreaText(forms::TTextAreaFormControlObj& control);
   void ReadTable(int level);
   base::TJustify GetCellAlign() const;
-  uint8_t GetVAlign(uint8_t fallback) const;
+  tables::TVAlign GetVAlign(tables::TVAlign fallback) const;
   // Past the nesting limit: reads a nesting start, or the end tag of one
   // read that way, as a block boundary. False when the symbol is neither.
   bool SkipFlattened();

@@ -11,16 +11,16 @@ base::TJustify Builder::GetCellAlign() const {
   return base::jtNone;
 }
 
-uint8_t Builder::GetVAlign(uint8_t fallback) const {
+tables::TVAlign Builder::GetVAlign(tables::TVAlign fallback) const {
   if (const TAttribute* align = Find(VAlignSy)) {
     switch (base::KeywordIndex(align->StrValue, {"top", "baseline", "middle", "bottom"})) {
       case 0:
       case 1:
-        return 0;
+        return tables::TVAlign::Top;
       case 2:
-        return 1;
+        return tables::TVAlign::Middle;
       case 3:
-        return 2;
+        return tables::TVAlign::Bottom;
     }
   }
   return fallback;
@@ -44,7 +44,7 @@ void Builder::ReadTable(int level) {
   std::unique_ptr<tables::TCellList> row;
   std::unique_ptr<tables::TCellObj> cellObject;  // the open cell, until its row takes it
   base::TJustify rowJustify = base::jtNone;
-  uint8_t rowVAlign = 1;
+  tables::TVAlign rowVAlign = tables::TVAlign::Middle;
 
   // Fonts, a link and styles opened in a cell end with it.
   const auto endCellState = [&] {
@@ -102,7 +102,7 @@ void Builder::ReadTable(int level) {
           if (!row) {
             row = std::make_unique<tables::TCellList>();
             rowJustify = base::jtNone;
-            rowVAlign = 1;
+            rowVAlign = tables::TVAlign::Middle;
           }
           // The row's alignment comes before the default of TH.
           justify_ = rowJustify != base::jtNone ? rowJustify
@@ -133,7 +133,7 @@ void Builder::ReadTable(int level) {
           if (row) endRow();
           row = std::make_unique<tables::TCellList>();
           rowJustify = GetCellAlign();
-          rowVAlign = GetVAlign(1);
+          rowVAlign = GetVAlign(tables::TVAlign::Middle);
           row->ReadAttributes(Attributes());
           Next();
           break;

@@ -44,7 +44,7 @@ void ReadBackground(const base::TAttribute& a, bool& has, platform::TColor& colo
 // ---- Cells and rows
 
 TCellObj::TCellObj(layout::TSectionList* document, const base::TAttributeList* attributes,
-                   uint8_t vAlign)
+                   TVAlign vAlign)
     : VAlign(vAlign), Cell(std::make_unique<layout::TCell>(document)) {
   if (!attributes) return;
   for (const auto& a : *attributes) {
@@ -79,7 +79,7 @@ TCellObj::TCellObj(layout::TSectionList* document, const base::TAttributeList* a
 }
 
 std::unique_ptr<TCellObj> TCellObj::Filler(layout::TSectionList* document, int rowSpan) {
-  auto filler = std::make_unique<TCellObj>(document, nullptr, 1);
+  auto filler = std::make_unique<TCellObj>(document, nullptr, TVAlign::Middle);
   filler->ColSpan = 0;
   filler->RowSpan = rowSpan;
   return filler;
@@ -94,7 +94,7 @@ void TCellList::ReadAttributes(const base::TAttributeList& attributes) {
 
 ThtmlTable::ThtmlTable(layout::TSectionList* document, int listLevel, layout::TCell* enclosingCell,
                        base::TJustify justify, const base::TAttributeList& attributes)
-    : Caption(std::make_unique<TCellObj>(document, nullptr, 1)),
+    : Caption(std::make_unique<TCellObj>(document, nullptr, TVAlign::Middle)),
       Justify(justify),
       ListLevel(listLevel),
       EnclosingCell(enclosingCell) {
@@ -484,11 +484,15 @@ void ThtmlTable::SpreadByPercents(TExtent w, Measure& m) {
     }
   }
   if (w < m.TotalMax && m.TotalMax != m.TotalMin) {
-    for (int i = 0; i < NumCols; ++i)
-      Widths[i] = m.Min[i] + MulDiv(m.Max[i] - m.Min[i], w - m.TotalMin, m.TotalMax - m.TotalMin);
+    InterpolateWidths(w, m);
   } else {
     for (int i = 0; i < NumCols; ++i) Widths[i] = m.Max[i];
   }
+}
+
+void ThtmlTable::InterpolateWidths(TExtent w, const Measure& m) {
+  for (int i = 0; i < NumCols; ++i)
+    Widths[i] = m.Min[i] + MulDiv(m.Max[i] - m.Min[i], w - m.TotalMin, m.TotalMax - m.TotalMin);
 }
 
 // ---- Layout
@@ -521,8 +525,7 @@ TExtent ThtmlTable::Layout(platform::TCanvas& canvas, TExtent y, layout::IndentM
     } else if (w >= m.TotalMax) {
       Widths = m.Max;
     } else {
-      for (int i = 0; i < NumCols; ++i)
-        Widths[i] = m.Min[i] + MulDiv(m.Max[i] - m.Min[i], w - m.TotalMin, m.TotalMax - m.TotalMin);
+      InterpolateWidths(w, m);
     }
   }
   TableWidth = CellSpacing + Sum(Widths, 0, NumCols);
@@ -611,7 +614,9 @@ TExtent ThtmlTable::Layout(platform::TCanvas& canvas, TExtent y, layout::IndentM
       row.RowSpanHeight = std::max(row.RowSpanHeight, spanHeight);
       if (cell.Cell->Count() == 0) continue;
       const TExtent d = cell.SpanHeight - cell.ContentHeight - CellSpacing - 2 * CellPadding;
-      cell.YIndent = cell.VAlign == 1 ? d / 2 : cell.VAlign == 2 ? d : TExtent(0);
+      cell.YIndent = cell.VAlign == TVAlign::Middle   ? d / 2
+                     : cell.VAlign == TVAlign::Bottom ? d
+                                                      : TExtent(0);
       if (measuring) continue;
       TExtent cellWidth = 0;
       cell.Cell->Layout(canvas, rowY + CellSpacing + CellPadding + cell.YIndent,

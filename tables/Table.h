@@ -16,13 +16,15 @@ using base::TExtent;
 // A table has at most this many columns after its spans are expanded.
 constexpr int kMaxColumns = 30;
 
+// Where a cell's content sits in the height of its rows (VALIGN).
+enum class TVAlign : uint8_t { Top, Middle, Bottom };
+
 // One cell of a row. A filler (ColSpan 0) stands in a column that a cell to
 // its left or above covers.
 class TCellObj {
  public:
-  // Reads BGCOLOR, COLSPAN, ROWSPAN, WIDTH and HEIGHT; `vAlign` is 0 top,
-  // 1 middle, 2 bottom.
-  TCellObj(layout::TSectionList* document, const base::TAttributeList* attributes, uint8_t vAlign);
+  // Reads BGCOLOR, COLSPAN, ROWSPAN, WIDTH and HEIGHT.
+  TCellObj(layout::TSectionList* document, const base::TAttributeList* attributes, TVAlign vAlign);
   // A filler cell covering `rowSpan` rows.
   static std::unique_ptr<TCellObj> Filler(layout::TSectionList* document, int rowSpan);
 
@@ -33,7 +35,7 @@ class TCellObj {
   TExtent ContentHeight = 0;
   TExtent SpecHeight = 0;
   TExtent YIndent = 0;
-  uint8_t VAlign = 1;
+  TVAlign VAlign = TVAlign::Middle;
   // The WIDTH asked for: pixels, or, when WidthIsPercent, tenths of a per
   // cent of the table's width.
   TExtent SpecWidth = 0;
@@ -129,6 +131,10 @@ class ThtmlTable : public layout::TSectionBase {
   void MeasureFixed(platform::TCanvas& canvas, Measure& m);
   void MeasurePercent(platform::TCanvas& canvas, TExtent w, Measure& m);
   void FitToWidth(TExtent w, const Measure& m);
+  // Each column between its narrowest and its widest, all in the same
+  // proportion, so that together they fill `w`, which lies between the
+  // two totals.
+  void InterpolateWidths(TExtent w, const Measure& m);
   void SpreadByPercents(TExtent w, Measure& m);
   TExtent Pad() const { return 2 * CellPadding + CellSpacing; }
   TExtent DrawRow(platform::TCanvas& canvas, const platform::TRect& clip, TExtent clipWidth,

@@ -198,7 +198,7 @@ TEST(TableReader, RowVerticalAlignmentIsTheDefaultOfItsCells) {
   ASSERT_NE(table, nullptr);
   std::vector<int> valigns;
   for (const auto& row : table->Rows)
-    for (const auto& cell : *row) valigns.push_back(cell->VAlign);
+    for (const auto& cell : *row) valigns.push_back(static_cast<int>(cell->VAlign));
   EXPECT_EQ(valigns, (std::vector<int>{1, 2, 0, 0, 1, 1, 2}));
 }
 

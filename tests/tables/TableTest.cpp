@@ -19,6 +19,7 @@ using base::Symbol;
 using tables::TCellList;
 using tables::TCellObj;
 using tables::ThtmlTable;
+using tables::TVAlign;
 
 using Attr = std::tuple<Symbol, int, std::string>;
 
@@ -83,7 +84,7 @@ class TableTest : public ::testing::Test {
       auto row = std::make_unique<TCellList>();
       for (const auto& [cellAttributes, text] : cells) {
         const base::TAttributeList list = Attrs(cellAttributes);
-        auto cell = std::make_unique<TCellObj>(&doc_, &list, 0);
+        auto cell = std::make_unique<TCellObj>(&doc_, &list, TVAlign::Top);
         if (!text.empty()) cell->Cell->AddSection(Text(text));
         row->Add(std::move(cell));
       }
@@ -148,7 +149,7 @@ TEST_F(TableTest, AttributesAreClampedAsRead) {
   EXPECT_EQ(centred.Justify, base::jtCentre);
   EXPECT_FALSE(centred.Float);
   const base::TAttributeList wide = Attrs({{base::WidthSy, 150, "150%"}});
-  const TCellObj cell(&doc_, &wide, 1);
+  const TCellObj cell(&doc_, &wide, TVAlign::Middle);
   EXPECT_EQ(cell.SpecWidth, 0);
   EXPECT_FALSE(cell.WidthIsPercent);
 }
@@ -254,7 +255,7 @@ TEST_F(TableTest, RowHeightsSpansAndVerticalAlignment) {
   const AttrSpec tall{{base::HeightSy, 60, "60"}};
   ThtmlTable* t = AddTable(AttrSpec{}, {{{tall, "a"}, {AttrSpec{}, "b"}}});
   // The second cell is at the bottom of the 60-pixel row.
-  static_cast<TCellObj*>((*t->Rows[0])[1])->VAlign = 2;
+  static_cast<TCellObj*>((*t->Rows[0])[1])->VAlign = TVAlign::Bottom;
   LayOut(600);
   // Row: larger of content 16 and 60 - 2 padding, plus 2 padding and spacing 2.
   EXPECT_EQ(t->Rows[0]->RowHeight, 62);
