@@ -89,10 +89,11 @@ TForm1::TForm1(const StoredLayout& layout) {
                                      bool& handled) {
     htmlView1HotSpotClick(sender, src, handled);
   };
-  htmlView1->SetOnFormSubmit(
-      [this](viewer::ThtmlView*, const std::string&, const std::string&, const std::string&,
-             const std::string&,
-             const std::vector<std::string>& results) { htmlView1FormSubmit(results); });
+  htmlView1->OnFormSubmit = [this](viewer::ThtmlView*, const std::string&, const std::string&,
+                                   const std::string&, const std::string&,
+                                   const std::vector<std::string>& results) {
+    htmlView1FormSubmit(results);
+  };
   htmlView1->setFocus();
 
   for (int k = 1; k <= kButtonCount; ++k) {

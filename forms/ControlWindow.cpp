@@ -45,7 +45,7 @@ namespace {
 // draw places it; Tab itself goes through all the controls, shown or not.
 void FocusEntered(TFormControlObj& control) {
   TSectionList& document = *control.Document;
-  if (document.OnShowFormControl) document.OnShowFormControl(&control);
+  document.Host().ShowFormControl(&control);
   if (control.HasWindow() && !control.Placed) document.ParkControl(&control);
 }
 
@@ -61,7 +61,7 @@ void AttachWindow(TFormControlObj& control, std::unique_ptr<platform::TWinContro
 }
 
 void ObjectClicked(TFormControlObj& control, const std::string& onClickText) {
-  if (control.Document->OnObjectClick) control.Document->OnObjectClick(&control, onClickText);
+  control.Document->Host().ObjectClicked(&control, onClickText);
 }
 
 }  // namespace forms::detail

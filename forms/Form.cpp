@@ -65,7 +65,6 @@ void ThtmlForm::EnterKey(const TFormControlObj* sender, int key) {
 }
 
 void ThtmlForm::Submit(const std::string* extra) {
-  if (!Document->OnFormSubmit) return;
   std::vector<std::string> results;
   for (const auto& control : ControlList) {
     std::string text;
@@ -75,8 +74,8 @@ void ThtmlForm::Submit(const std::string* extra) {
     }
   }
   if (extra) results.push_back(*extra);
-  // The hook takes the list; the viewer keeps it until the host has seen it.
-  Document->OnFormSubmit(Action, Target, EncType, Method, std::move(results));
+  // The host takes the list; the viewer keeps it until its handler has seen it.
+  Document->Host().SubmitForm(Action, Target, EncType, Method, std::move(results));
 }
 
 }  // namespace forms

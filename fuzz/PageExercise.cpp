@@ -366,18 +366,21 @@ void Animate(layout::TSectionList& doc, platform::TCanvas& canvas) {
   }
 }
 
-// Pictures come from memory, as a host's OnImageRequest serves them: the
-// names of kPagePictures give their bytes, "wait" names the pending
-// marker, "empty" an empty stream, and any other name gives nothing.
-void ServePictures(layout::TSectionList& doc) {
-  static platform::TMemoryStream empty;
-  static std::vector<std::pair<std::string, platform::TMemoryStream>> streams = [] {
-    std::vector<std::pair<std::string, platform::TMemoryStream>> made;
-    for (const TPagePicture& picture : kPagePictures)
-      made.emplace_back(std::string(picture.name), platform::TMemoryStream(picture.bytes));
-    return made;
-  }();
-  doc.OnImageRequest = [](const std::string& name, platform::TMemoryStream*& stream) {
+// The host of the fuzzed page. Pictures come from memory: the names of
+// kPagePictures give their bytes, "wait" names the pending marker, "empty"
+// an empty stream, and any other name gives nothing. What the document
+// reports is checked as it arrives.
+class ExerciseHost : public layout::TDocumentHost {
+ public:
+  bool ServesPictures() const override { return true; }
+  void RequestImage(const std::string& name, platform::TMemoryStream*& stream) override {
+    static platform::TMemoryStream empty;
+    static std::vector<std::pair<std::string, platform::TMemoryStream>> streams = [] {
+      std::vector<std::pair<std::string, platform::TMemoryStream>> made;
+      for (const TPagePicture& picture : kPagePictures)
+        made.emplace_back(std::string(picture.name), platform::TMemoryStream(picture.bytes));
+      return made;
+    }();
     std::string key = name;
     for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     stream = nullptr;
@@ -385,31 +388,30 @@ void ServePictures(layout::TSectionList& doc) {
     if (key.find("empty") != std::string::npos) stream = &empty;
     for (auto& [pictureName, bytes] : streams)
       if (key.find(pictureName) != std::string::npos) stream = &bytes;
-  };
-}
-
-// Uses every form the way a person would: focus moves through the
-// controls, buttons, boxes and pictures are clicked, Enter is pressed in
-// the fields, and every form is reset and submitted. Each form's strings
-// are name=value pairs.
-void ExerciseForms(layout::TSectionList& doc, platform::TCanvas& canvas, int height) {
-  if (doc.Controls.empty()) return;
-  long submitted = 0;
-  doc.OnFormSubmit = [&submitted](const std::string&, const std::string&, const std::string&,
-                                  const std::string& method, std::vector<std::string> results) {
+  }
+  void SubmitForm(const std::string&, const std::string&, const std::string&,
+                  const std::string& method, std::vector<std::string> results) override {
     Require(method.size() <= forms::ThtmlForm::kMaxMethod, "a method has at most 4 characters");
     for (const std::string& result : results)
       Require(result.find('=') != std::string::npos, "a submitted string is name=value");
-    submitted += static_cast<long>(results.size());
-  };
-  int shown = 0;
-  doc.OnShowFormControl = [&shown](layout::TFormControlObj* control) {
+  }
+  void ShowFormControl(layout::TFormControlObj* control) override {
     Require(control && control->HasWindow(), "a focused control has a window");
-    ++shown;
-  };
-  doc.OnObjectClick = [](layout::TFormControlObj* control, const std::string&) {
+  }
+  void ObjectClicked(layout::TFormControlObj* control, const std::string&) override {
     Require(control != nullptr, "a click names its control");
-  };
+  }
+  void ShowProcessError(const std::string& message) override {
+    Require(!message.empty(), "an error says what went wrong");
+  }
+};
+
+// Uses every form the way a person would: focus moves through the
+// controls, buttons, boxes and pictures are clicked, Enter is pressed in
+// the fields, and every form is reset and submitted; the host checks what
+// arrives.
+void ExerciseForms(layout::TSectionList& doc, platform::TCanvas& canvas, int height) {
+  if (doc.Controls.empty()) return;
   // A form submits all of its controls: clicking every button of a page of
   // thousands would cost their square, so a spread of them is used.
   const size_t count = doc.Controls.size();
@@ -445,9 +447,6 @@ void ExerciseForms(layout::TSectionList& doc, platform::TCanvas& canvas, int hei
     else if (control->GetControl() != focused)
       Require(!control->Control->Visible(), "a control out of sight is hidden");
   }
-  doc.OnFormSubmit = nullptr;
-  doc.OnShowFormControl = nullptr;
-  doc.OnObjectClick = nullptr;
 }
 
 }  // namespace
@@ -495,8 +494,9 @@ void ExercisePage(std::string_view html, const PageSettings& settings) {
   // Each page is a new document load: the cache ages, so pictures are
   // decoded afresh on some pages and come from the cache on others.
   images::ImageCache().AgeImages();
+  ExerciseHost host;
   layout::TSectionList doc;
-  ServePictures(doc);
+  doc.SetHost(&host);
   doc.ShowImages = settings.choice % 11 != 0;
   doc.CharSet = static_cast<uint8_t>(settings.charSet);
   doc.SetDefaults(std::string(settings.fontName), std::string(settings.fixedFontName),

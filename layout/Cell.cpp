@@ -20,7 +20,7 @@ void TCell::AddSection(std::unique_ptr<TSectionBase> section) {
 }
 
 void TCell::ReportProcessError(const std::string& message) {
-  if (Owner && Owner->OnProcessError) Owner->OnProcessError(message);
+  if (Owner) Owner->Host().ShowProcessError(message);
 }
 
 TExtent TCell::Layout(platform::TCanvas& canvas, TExtent y, TExtent width, int& position,

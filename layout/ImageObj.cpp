@@ -102,8 +102,7 @@ void TImageObj::Fetch(TSectionList& document) {
   if (Source.empty()) {
     PictureKind = TPictureKind::Error;
   } else {
-    if (!document.OnImageRequest && document.ExpandFileName)
-      Source = document.ExpandFileName(Source);
+    if (!document.Host().ServesPictures()) Source = document.Host().ExpandFileName(Source);
     bool pending = false, fromCache = false;
     images::TPicture picture;
     if (document.IsMissing(Source)) {

@@ -12,9 +12,7 @@
 namespace layout {
 
 TSectionList::TSectionList()
-    : TCell(this),
-      stateOnlyParent_(platform::NewStateOnlyControlParent()),
-      controlParent_(stateOnlyParent_.get()) {
+    : TCell(this), stateOnlyParent_(platform::NewStateOnlyControlParent()) {
   FontName = "Times New Roman";
   FixedFontName = "Courier New";
 }
@@ -25,7 +23,7 @@ TSectionList::~TSectionList() {
 
 TExtent TSectionList::Layout(platform::TCanvas& canvas, TExtent y, TExtent width, int& position,
                              TExtent& maxWidth) {
-  AnimationTimer.SetEnabled(false);
+  SetAnimationTimer(false);
   ++LayoutGeneration;
   // Pictures are fetched as they are measured, many at a time.
   const platform::TLookupBatch lookups;
@@ -37,14 +35,14 @@ TExtent TSectionList::Layout(platform::TCanvas& canvas, TExtent y, TExtent width
     image->SetAnimate(false);
     image->SetAnimate(true);
   }
-  AnimationTimer.SetEnabled(!AnimatedImages.empty());
+  SetAnimationTimer(!AnimatedImages.empty());
   PlaceControls();
   return height;
 }
 
 TExtent TSectionList::Draw(platform::TCanvas& canvas, const platform::TRect& clip,
                            TExtent clipWidth, TExtent x, TExtent y) {
-  AnimationTimer.SetEnabled(false);
+  SetAnimationTimer(false);
   // Only what this draw shows is stepped afterwards, and only the controls
   // it places keep their windows.
   for (images::TGIFImage* image : AnimatedImages) image->Shown = false;
@@ -53,7 +51,7 @@ TExtent TSectionList::Draw(platform::TCanvas& canvas, const platform::TRect& cli
   // canvas takes their colours as they are.
   const TExtent bottom = TCell::Draw(canvas, clip, clipWidth, x, y);
   PlaceControls();
-  AnimationTimer.SetEnabled(!AnimatedImages.empty());
+  SetAnimationTimer(!AnimatedImages.empty());
   return bottom;
 }
 
@@ -74,9 +72,19 @@ void TSectionList::ParkControl(TFormControlObj* control) {
   ShowControl(control);
 }
 
-void TSectionList::SetControlParent(platform::TControlParent* parent) {
-  // Controls live as long as their page: a new parent serves the next one.
-  controlParent_ = parent ? parent : stateOnlyParent_.get();
+void TSectionList::SetHost(TDocumentHost* host) {
+  host_ = host ? host : &noHost_;
+}
+
+platform::TControlParent& TSectionList::ControlParent() {
+  platform::TControlParent* parent = host_->ControlParent();
+  return parent ? *parent : *stateOnlyParent_;
+}
+
+void TSectionList::SetAnimationTimer(bool on) {
+  if (on == animationTimerOn_) return;
+  animationTimerOn_ = on;
+  host_->AnimationTimerChanged(on);
 }
 
 void TSectionList::SetDefaults(const std::string& fontName, const std::string& fixedFontName,
@@ -93,7 +101,7 @@ void TSectionList::SetDefaults(const std::string& fontName, const std::string& f
 
 void TSectionList::SetBackground(platform::TColor color) {
   Background = color;
-  if (OnBackgroundChange) OnBackgroundChange(*this);
+  host_->BackgroundChanged(*this);
 }
 
 void TSectionList::SetBackgroundImage(const std::string& name) {
@@ -104,7 +112,7 @@ void TSectionList::SetBackgroundImage(const std::string& name) {
 
 const platform::Bitmap* TSectionList::GetBackgroundBitmap() {
   if (ShowImages && !BackgroundFetched && !BackgroundName.empty() && !BackgroundBitmap) {
-    if (!OnImageRequest && ExpandFileName) BackgroundName = ExpandFileName(BackgroundName);
+    if (!host_->ServesPictures()) BackgroundName = host_->ExpandFileName(BackgroundName);
     images::TTransparency mode = images::NotTransp;
     bool pending = false, fromCache = false;
     images::BitmapPtr mask;
@@ -157,9 +165,9 @@ images::TPicture TSectionList::AcquireImage(const std::string& name, images::TTr
   images::TPicture picture;
   std::unique_ptr<images::TGIFImage> gif;
   bool notAnimated = true;
-  if (OnImageRequest) {
+  if (host_->ServesPictures()) {
     platform::TMemoryStream* stream = nullptr;
-    OnImageRequest(name, stream);
+    host_->RequestImage(name, stream);
     if (stream == images::PendingImageStream()) {
       pending = true;
       return {};
@@ -234,7 +242,7 @@ void TSectionList::PlaceControls() {
   if (shownControls_.empty()) return;
   // Hiding the focused control would take the focus away: out of sight, it
   // waits parked. The others are hidden, which frees their windows.
-  const platform::TWinControl* focused = controlParent_->FocusedControl();
+  const platform::TWinControl* focused = ControlParent().FocusedControl();
   size_t kept = 0;
   for (TFormControlObj* control : shownControls_) {
     if (!control->Placed) {
@@ -269,7 +277,7 @@ void TSectionList::Clear() {
   Controls.clear();
   AnimatedImages.clear();
   CopiedPictureBytes = 0;
-  AnimationTimer.SetEnabled(false);
+  SetAnimationTimer(false);
   SelStart = SelEnd = 0;
   Maps.Clear();
   MissingImages.clear();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -9,6 +8,7 @@
 #include "images/ImageCache.h"
 #include "images/ImageLoad.h"
 #include "layout/Cell.h"
+#include "layout/DocumentHost.h"
 #include "layout/Fonts.h"
 #include "layout/FormControlObj.h"
 #include "platform/Bitmap.h"
@@ -16,21 +16,6 @@
 #include "platform/Stream.h"
 
 namespace layout {
-
-// The animation timer of a document: 50 ms, off while laying out and
-// drawing, on while animated images exist. The viewer runs the clock and
-// hears of every change.
-struct TAnimationTimer {
-  static constexpr int kInterval = 50;
-  bool Enabled = false;
-  int Interval = kInterval;
-  std::function<void(bool enabled)> OnChange;
-  void SetEnabled(bool on) {
-    if (on == Enabled) return;
-    Enabled = on;
-    if (OnChange) OnChange(on);
-  }
-};
 
 // The document: its body and the state every section shares (default
 // fonts and colours, selection, scroll offset, background, and the lists
@@ -54,39 +39,27 @@ class TSectionList : public TCell, public TFontDefaults {
   int SelStart = 0;
   int SelEnd = 0;
   platform::TColor Background = platform::clBtnFace;
-  std::function<void(TSectionList&)> OnBackgroundChange;
   std::string BackgroundName;
   bool BackgroundFetched = false;
   std::shared_ptr<const platform::Bitmap> BackgroundBitmap;
   // Receives the text of CopySelection while a copy runs.
   std::string* ClipBuffer = nullptr;
-  TAnimationTimer AnimationTimer;
-  // The viewer's hooks. ExpandFileName turns a picture name into a full
-  // file name. OnImageRequest is the host's picture source: the stream it
-  // leaves (the host keeps it) holds the picture's bytes, none for no
-  // picture. OnShowFormControl scrolls a focused form control into view;
-  // OnFormSubmit receives a submitted form; OnObjectClick a control's
-  // ONCLICK text.
-  std::function<std::string(const std::string& name)> ExpandFileName;
-  std::function<void(const std::string& src, platform::TMemoryStream*& stream)> OnImageRequest;
-  std::function<void(TFormControlObj* control)> OnShowFormControl;
-  std::function<void(const std::string& action, const std::string& target,
-                     const std::string& encType, const std::string& method,
-                     std::vector<std::string> results)>
-      OnFormSubmit;
-  std::function<void(TFormControlObj* control, const std::string& onClick)> OnObjectClick;
-  // Shows a processing error (a table with too many columns) to the user.
-  std::function<void(const std::string&)> OnProcessError;
+  // Whoever shows the document; a host that does nothing until one is
+  // set. The host outlives the document, or is replaced before it goes.
+  TDocumentHost& Host() { return *host_; }
+  void SetHost(TDocumentHost* host);
+  // Whether the animation clock should run: animated pictures exist, and
+  // no layout or draw is under way. The host hears of every change.
+  bool AnimationTimerOn() const { return animationTimerOn_; }
 
   // Forms and maps belong to the document; controls and animated images
   // to their sections.
   base::TFreeList<TFormBase> Forms;
   base::TFreeList<TMapItem> Maps;
   std::vector<TFormControlObj*> Controls;
-  // What form controls stand on: the viewer's paint panel; controls that
-  // keep only their state while the host gives none.
-  platform::TControlParent& ControlParent() { return *controlParent_; }
-  void SetControlParent(platform::TControlParent* parent);
+  // What form controls stand on: the host's (the viewer's paint panel);
+  // controls that keep only their state while the host gives none.
+  platform::TControlParent& ControlParent();
   std::vector<images::TGIFImage*> AnimatedImages;
   // What the copies of cached animations that this page's pictures keep
   // hold, counted against the picture budget.
@@ -111,10 +84,10 @@ class TSectionList : public TCell, public TFontDefaults {
   // The background picture, fetched on the first call after a new name
   // while ShowImages is set; none when there is none or it cannot be read.
   const platform::Bitmap* GetBackgroundBitmap();
-  // A picture by name, through the image cache; a new one from the host's
-  // OnImageRequest when it is installed, else from the file. `mode` asks
-  // for a mask and says which was made; `pending` says the host will send
-  // the picture later; a plain bitmap comes with its entry's mask.
+  // A picture by name, through the image cache; a new one from the host
+  // when it serves pictures, else from the file. `mode` asks for a mask
+  // and says which was made; `pending` says the host will send the
+  // picture later; a plain bitmap comes with its entry's mask.
   images::TPicture AcquireImage(const std::string& name, images::TTransparency& mode, bool& pending,
                                 bool& fromCache, images::BitmapPtr& mask);
   // Whether the host answered "later" for the picture already.
@@ -137,8 +110,12 @@ class TSectionList : public TCell, public TFontDefaults {
   // Picture files of this page that could not be read or decoded (by cache
   // key): a page naming one missing picture many times looks for it once.
   std::unordered_set<std::string> unreadablePictures_;
+  void SetAnimationTimer(bool on);
+
+  TDocumentHost noHost_;
+  TDocumentHost* host_ = &noHost_;
+  bool animationTimerOn_ = false;
   std::unique_ptr<platform::TControlParent> stateOnlyParent_;
-  platform::TControlParent* controlParent_;
 };
 
 }  // namespace layout

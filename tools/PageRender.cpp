@@ -19,26 +19,45 @@ namespace tools {
 
 namespace {
 
-std::unique_ptr<layout::TSectionList> NewDocument(const PageSettings& settings) {
-  platform::EnsureGuiApplication();
-  auto doc = std::make_unique<layout::TSectionList>();
-  doc->CharSet = static_cast<uint8_t>(settings.CharSet);
-  doc->SetDefaults(settings.FontName, settings.PreFontName, platform::clWhite, 0x00FF0000,
-                   platform::clWindowText, settings.Size);
-  // What the viewer shows in an error box (a table with too many columns,
-  // taken out of the page) goes to standard error.
-  doc->OnProcessError = [](const std::string& message) {
-    std::fprintf(stderr, "htmlrender: %s\n", message.c_str());
-  };
-  doc->OnImageRequest = settings.OnImageRequest;
-  doc->ShowImages = settings.ShowImages;
-  doc->SetControlParent(settings.Controls);
+// The host of a page drawn outside the viewer: pictures from the settings'
+// source or from files next to the page, controls on the settings' parent,
+// and what the viewer would show in an error box (a table with too many
+// columns, taken out of the page) on standard error.
+class RenderHost : public layout::TDocumentHost {
+ public:
+  explicit RenderHost(const PageSettings& settings)
+      : imageRequest_(settings.OnImageRequest), controls_(settings.Controls) {}
+
   // Picture names are relative to the page's folder, the current directory
   // of the medium while the page is read.
-  doc->ExpandFileName = [](const std::string& name) {
+  std::string ExpandFileName(const std::string& name) override {
     return platform::ExpandFileName(base::UrlToFilePath(name));
-  };
-  return doc;
+  }
+  bool ServesPictures() const override { return static_cast<bool>(imageRequest_); }
+  void RequestImage(const std::string& name, platform::TMemoryStream*& stream) override {
+    stream = nullptr;
+    if (imageRequest_) imageRequest_(name, stream);
+  }
+  void ShowProcessError(const std::string& message) override {
+    std::fprintf(stderr, "htmlrender: %s\n", message.c_str());
+  }
+  platform::TControlParent* ControlParent() override { return controls_; }
+
+ private:
+  decltype(PageSettings::OnImageRequest) imageRequest_;
+  platform::TControlParent* controls_;
+};
+
+void NewDocument(LaidOutPage& page, const PageSettings& settings) {
+  platform::EnsureGuiApplication();
+  page.Host = std::make_unique<RenderHost>(settings);
+  page.Document = std::make_unique<layout::TSectionList>();
+  layout::TSectionList& doc = *page.Document;
+  doc.SetHost(page.Host.get());
+  doc.CharSet = static_cast<uint8_t>(settings.CharSet);
+  doc.SetDefaults(settings.FontName, settings.PreFontName, platform::clWhite, 0x00FF0000,
+                  platform::clWindowText, settings.Size);
+  doc.ShowImages = settings.ShowImages;
 }
 
 void LayOut(LaidOutPage& page, const PageSettings& settings) {
@@ -67,7 +86,7 @@ void UsePageFolder(const std::filesystem::path& file) {
 LaidOutPage LayOutFile(const std::filesystem::path& file, const PageSettings& settings) {
   UsePageFolder(file);
   LaidOutPage page;
-  page.Document = NewDocument(settings);
+  NewDocument(page, settings);
   page.Result = parser::ParseHtmlFile(*page.Document, page.Anchors, file, {});
   LayOut(page, settings);
   return page;
@@ -75,7 +94,7 @@ LaidOutPage LayOutFile(const std::filesystem::path& file, const PageSettings& se
 
 LaidOutPage LayOutHtml(std::string_view html, const PageSettings& settings) {
   LaidOutPage page;
-  page.Document = NewDocument(settings);
+  NewDocument(page, settings);
   try {
     page.Result = parser::ParseHtmlBuffer(*page.Document, page.Anchors, html, {});
   } catch (const parser::EParseError&) {

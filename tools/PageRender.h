@@ -43,6 +43,14 @@ void UsePageFolder(const std::filesystem::path& file);
 
 // A page parsed and laid out with the viewer's document code.
 struct LaidOutPage {
+  LaidOutPage() = default;
+  LaidOutPage(LaidOutPage&&) = default;
+  // Assigning would free the old host before the old document it serves.
+  LaidOutPage& operator=(LaidOutPage&&) = delete;
+
+  // What the document asks of its host: declared first, it outlives the
+  // document.
+  std::unique_ptr<layout::TDocumentHost> Host;
   std::unique_ptr<layout::TSectionList> Document;
   parser::TAnchorList Anchors;
   parser::TParseResult Result;

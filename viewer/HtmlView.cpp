@@ -101,22 +101,10 @@ ThtmlView::ThtmlView(QWidget* parent) : QWidget(parent) {
 
   document_ = std::make_unique<layout::TSectionList>();
   controlParent_ = std::make_unique<platform::TWidgetControlParent>(PaintPanel);
-  document_->SetControlParent(controlParent_.get());
-  document_->OnShowFormControl = [this](layout::TFormControlObj* control) {
-    ShowFormControl(control);
-  };
-  document_->OnBackgroundChange = [this](layout::TSectionList& doc) { BackgroundChanged(doc); };
-  document_->ExpandFileName = [this](const std::string& name) { return FullFileName(name); };
-  // A section the layout had to take out (a table with too many columns)
-  // is reported in an error box; the rest of the page is shown.
-  document_->OnProcessError = [](const std::string& message) {
-    platform::TApplication& application = platform::TApplication::Instance();
-    application.MessageBox().Show(application.Title(), message, platform::MessageIcon::Error);
-  };
+  document_->SetHost(this);
 
-  animationTimer_.SetInterval(layout::TAnimationTimer::kInterval);
+  animationTimer_.SetInterval(kAnimationInterval);
   animationTimer_.OnTimer = [this] { Handle([&] { AnimationTick(); }); };
-  document_->AnimationTimer.OnChange = [this](bool on) { animationTimer_.SetEnabled(on); };
 
   autoScrollTimer_.SetInterval(10);
   autoScrollTimer_.OnTimer = [this] { Handle([&] { StepAutoScroll(); }); };
@@ -144,7 +132,7 @@ void ThtmlView::AnimationTick() {
       image->Step([this](const platform::TRect& r) {
         PaintPanel->update(r.left, r.top, r.right - r.left, r.bottom - r.top);
       });
-  animationTimer_.SetInterval(layout::TAnimationTimer::kInterval);
+  animationTimer_.SetInterval(kAnimationInterval);
 }
 
 void ThtmlView::Handle(const std::function<void()>& handler) {
@@ -310,42 +298,12 @@ void ThtmlView::SetServerRoot(const std::string& value) {
   serverRoot_ = root;
 }
 
-void ThtmlView::SetOnImageRequest(TGetImageEvent handler) {
-  onImageRequest_ = std::move(handler);
-  if (!onImageRequest_) {
-    document_->OnImageRequest = nullptr;
-    return;
-  }
-  document_->OnImageRequest = [this](const std::string& src, platform::TMemoryStream*& stream) {
-    onImageRequest_(this, src, stream);
-  };
-}
+// ---- What the document asks of the viewer
 
-void ThtmlView::SetOnFormSubmit(TFormSubmitEvent handler) {
-  onFormSubmit_ = std::move(handler);
-  if (!onFormSubmit_) {
-    document_->OnFormSubmit = nullptr;
-    return;
-  }
-  document_->OnFormSubmit = [this](const std::string& action, const std::string& target,
-                                   const std::string& encType, const std::string& method,
-                                   std::vector<std::string> results) {
-    QueueFormSubmit(action, target, encType, method, std::move(results));
-  };
+void ThtmlView::RequestImage(const std::string& name, platform::TMemoryStream*& stream) {
+  stream = nullptr;
+  if (OnImageRequest) OnImageRequest(this, name, stream);
 }
-
-void ThtmlView::SetOnObjectClick(TObjectClickEvent handler) {
-  onObjectClick_ = std::move(handler);
-  if (!onObjectClick_) {
-    document_->OnObjectClick = nullptr;
-    return;
-  }
-  document_->OnObjectClick = [this](layout::TFormControlObj* control, const std::string& onClick) {
-    onObjectClick_(this, control, onClick);
-  };
-}
-
-// ---- Hooks the document calls
 
 void ThtmlView::BackgroundChanged(layout::TSectionList& document) {
   PaintPanel->SetColor(document.Background | platform::kPaletteRelative);
@@ -360,12 +318,23 @@ void ThtmlView::ShowFormControl(layout::TFormControlObj* control) {
   PaintPanel->update();
 }
 
-void ThtmlView::QueueFormSubmit(const std::string& action, const std::string& target,
-                                const std::string& encType, const std::string& method,
-                                std::vector<std::string> results) {
-  if (!onFormSubmit_) return;
+void ThtmlView::SubmitForm(const std::string& action, const std::string& target,
+                           const std::string& encType, const std::string& method,
+                           std::vector<std::string> results) {
+  if (!OnFormSubmit) return;
   pendingSubmits_.push_back(PendingSubmit{action, target, encType, method, std::move(results)});
   platform::PostMessage(this, kFormSubmitMessage);
+}
+
+void ThtmlView::ObjectClicked(layout::TFormControlObj* control, const std::string& onClick) {
+  if (OnObjectClick) OnObjectClick(this, control, onClick);
+}
+
+// A section the layout had to take out (a table with too many columns) is
+// reported in an error box; the rest of the page is shown.
+void ThtmlView::ShowProcessError(const std::string& message) {
+  platform::TApplication& application = platform::TApplication::Instance();
+  application.MessageBox().Show(application.Title(), message, platform::MessageIcon::Error);
 }
 
 bool ThtmlView::event(QEvent* event) {
@@ -380,9 +349,9 @@ void ThtmlView::HandleMessage(int message) {
     // The viewer owns the results until the host has seen them.
     const PendingSubmit submit = std::move(pendingSubmits_.front());
     pendingSubmits_.pop_front();
-    if (onFormSubmit_)
-      onFormSubmit_(this, submit.Action, submit.Target, submit.EncType, submit.Method,
-                    submit.Results);
+    if (OnFormSubmit)
+      OnFormSubmit(this, submit.Action, submit.Target, submit.EncType, submit.Method,
+                   submit.Results);
   } else if (message == kAutoScrollMessage) {
     AutoScroll();
   }

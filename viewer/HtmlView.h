@@ -97,7 +97,7 @@ using TRightClickEvent =
 // The HTML viewer: owns one document, loads local pages (or one picture)
 // into it, lays it out for its width, paints, scrolls, follows links,
 // records a history and reports what the user points at and clicks.
-class ThtmlView : public QWidget {
+class ThtmlView : public QWidget, private layout::TDocumentHost {
  public:
   // The scroll bars' small steps in pixels: an arrow key, a click on a
   // bar's arrow, a step of the automatic scroll while selecting.
@@ -177,12 +177,6 @@ class ThtmlView : public QWidget {
   };
   std::optional<TLinkHit> LinkAt(int x, int y);
 
-  // ---- Hooks the document calls
-  void BackgroundChanged(layout::TSectionList& document);
-  void ShowFormControl(layout::TFormControlObj* control);
-  void QueueFormSubmit(const std::string& action, const std::string& target,
-                       const std::string& encType, const std::string& method,
-                       std::vector<std::string> results);
   void HandleMeta(const std::string& httpEq, const std::string& name, const std::string& content);
 
   // ---- Published properties
@@ -225,11 +219,9 @@ class ThtmlView : public QWidget {
   // ---- Published events
   THotSpotEvent OnHotSpotCovered;
   THotSpotClickEvent OnHotSpotClick;
-  TGetImageEvent OnImageRequest() const { return onImageRequest_; }
-  void SetOnImageRequest(TGetImageEvent handler);
+  TGetImageEvent OnImageRequest;
   TScriptEvent OnScript;
-  TFormSubmitEvent OnFormSubmit() const { return onFormSubmit_; }
-  void SetOnFormSubmit(TFormSubmitEvent handler);
+  TFormSubmitEvent OnFormSubmit;
   TNotifyEvent OnHistoryChange;
   TMouseMoveEvent OnMouseMove;
   TMouseEvent OnMouseUp;
@@ -241,8 +233,7 @@ class ThtmlView : public QWidget {
   TMetaRefreshType OnMetaRefresh;
   TImageClickEvent OnImageClick;
   TImageOverEvent OnImageOver;
-  TObjectClickEvent OnObjectClick() const { return onObjectClick_; }
-  void SetOnObjectClick(TObjectClickEvent handler);
+  TObjectClickEvent OnObjectClick;
   TRightClickEvent OnRightClick;
   TKeyEvent OnKeyDown;
   TKeyEvent OnKeyUp;
@@ -295,6 +286,20 @@ class ThtmlView : public QWidget {
   bool event(QEvent* event) override;
 
  private:
+  // ---- What the document asks of the viewer
+  std::string ExpandFileName(const std::string& name) override { return FullFileName(name); }
+  bool ServesPictures() const override { return static_cast<bool>(OnImageRequest); }
+  void RequestImage(const std::string& name, platform::TMemoryStream*& stream) override;
+  void BackgroundChanged(layout::TSectionList& document) override;
+  void ShowFormControl(layout::TFormControlObj* control) override;
+  // Queued: the host's handler runs once the document's own work is done.
+  void SubmitForm(const std::string& action, const std::string& target, const std::string& encType,
+                  const std::string& method, std::vector<std::string> results) override;
+  void ObjectClicked(layout::TFormControlObj* control, const std::string& onClick) override;
+  void ShowProcessError(const std::string& message) override;
+  void AnimationTimerChanged(bool enabled) override { animationTimer_.SetEnabled(enabled); }
+  platform::TControlParent* ControlParent() override { return controlParent_.get(); }
+
   void LoadAndRecord(const std::string& name, uint8_t kind);
   void LoadDocument(const std::string& name, uint8_t kind);
   void FinishLoad(const parser::TParseResult& result);
@@ -368,10 +373,6 @@ class ThtmlView : public QWidget {
   int selAnchor_ = -1;
   int cursorId_ = 0;
   int layoutCount_ = 0;
-
-  TGetImageEvent onImageRequest_;
-  TFormSubmitEvent onFormSubmit_;
-  TObjectClickEvent onObjectClick_;
 
   // Steps the automatic scrolling while a drag holds the mouse outside.
   platform::TTimer autoScrollTimer_;

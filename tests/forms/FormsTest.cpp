@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RecordingHost.h"
 #include "images/ImageModule.h"
 #include "layout/Section.h"
 #include "platform/Font.h"
@@ -24,10 +25,7 @@ tools::PageSettings TestSettings() {
 
 struct Page {
   explicit Page(const std::string& html) : page(tools::LayOutHtml(html, TestSettings())) {
-    Doc().OnFormSubmit = [this](const std::string& action, const std::string&, const std::string&,
-                                const std::string& method, std::vector<std::string> results) {
-      submits.push_back({action, method, std::move(results)});
-    };
+    Doc().SetHost(&host);
   }
   layout::TSectionList& Doc() { return *page.Document; }
   ThtmlForm& Form(int i = 0) { return static_cast<ThtmlForm&>(*Doc().Forms[i]); }
@@ -38,15 +36,13 @@ struct Page {
   // What the first form sends when it is submitted now.
   std::vector<std::string> SubmitFirst() {
     Form().Submit(nullptr);
-    return submits.empty() ? std::vector<std::string>{} : submits.back().results;
+    return submits.empty() ? std::vector<std::string>{} : submits.back().Results;
   }
 
-  struct Submitted {
-    std::string action, method;
-    std::vector<std::string> results;
-  };
+  // Declared first: the host outlives the page it serves.
+  RecordingHost host;
   tools::LaidOutPage page;
-  std::vector<Submitted> submits;
+  std::vector<RecordingHost::Submission>& submits = host.Submissions;
 };
 
 using Strings = std::vector<std::string>;
@@ -184,16 +180,16 @@ TEST(FormSubmission, FormAttributesAndTheSubmitButton) {
   p.Control<forms::TButtonFormControlObj>(1).ButtonClicked();
   p.Control<forms::TButtonFormControlObj>(2).ButtonClicked();
   ASSERT_EQ(p.submits.size(), 2u);
-  EXPECT_EQ(p.submits[0].action, "go.cgi");
-  EXPECT_EQ(p.submits[0].results, (Strings{"a=1", "ok=Send"}));
-  EXPECT_EQ(p.submits[1].results, Strings{"a=1"});  // no name: nothing added
+  EXPECT_EQ(p.submits[0].Action, "go.cgi");
+  EXPECT_EQ(p.submits[0].Results, (Strings{"a=1", "ok=Send"}));
+  EXPECT_EQ(p.submits[1].Results, Strings{"a=1"});  // no name: nothing added
   EXPECT_EQ(p.Control<forms::TButtonFormControlObj>(2).Button().Caption(), "Submit");
   EXPECT_EQ(Page("<FORM></FORM><INPUT>").Form().Method, "Get");
 }
 
-TEST(FormSubmission, NothingWithoutAHandler) {
+TEST(FormSubmission, ADocumentWithoutAHostSendsNothing) {
   Page p("<INPUT NAME=a><INPUT TYPE=submit>");
-  p.Doc().OnFormSubmit = nullptr;
+  p.Doc().SetHost(nullptr);
   p.Control<forms::TButtonFormControlObj>(1).ButtonClicked();
   EXPECT_TRUE(p.submits.empty());
 }
@@ -208,7 +204,7 @@ TEST(FormSubmission, ControlsOutsideFormsShareAnImplicitFormUntilAFormEnds) {
 
 TEST(FormSubmission, AClickHandlerThatReplacesThePageEndsTheClick) {
   Page p("<INPUT TYPE=reset><INPUT TYPE=radio NAME=r>");
-  p.Doc().OnObjectClick = [&p](TFormControlObj*, const std::string&) { p.Doc().Clear(); };
+  p.host.OnObjectClick = [&p](TFormControlObj*) { p.Doc().Clear(); };
   p.Control<forms::TButtonFormControlObj>(0).ButtonClicked();  // frees the button itself
   EXPECT_EQ(p.Doc().Forms.Count(), 0);
 }
@@ -312,13 +308,13 @@ TEST(ImageButtons, SubmitThePointClickedOnce) {
   ASSERT_NE(control, nullptr);
   control->ImageClicked();
   ASSERT_EQ(p.submits.size(), 1u);
-  EXPECT_EQ(p.submits[0].results, (Strings{"a=1", "pick.x=10", "pick.y=4"}));
+  EXPECT_EQ(p.submits[0].Results, (Strings{"a=1", "pick.x=10", "pick.y=4"}));
   p.Form().Submit(nullptr);  // no new click: nothing for the picture
-  EXPECT_EQ(p.submits[1].results, Strings{"a=1"});
+  EXPECT_EQ(p.submits[1].Results, Strings{"a=1"});
   auto& unnamed = p.Control<forms::TImageFormControlObj>(2);
   unnamed.SetClickPoint(3, 5);
   unnamed.ImageClicked();
-  EXPECT_EQ(p.submits[2].results, (Strings{"x=3", "y=5"}));
+  EXPECT_EQ(p.submits[2].Results, (Strings{"x=3", "y=5"}));
 }
 
 TEST(ControlSizes, FromTheFixedFontAtTenPoints) {
@@ -409,10 +405,8 @@ TEST(ControlPlacing, ADrawShowsOnlyTheControlsInItsClip) {
 
 TEST(ControlPlacing, FocusScrollsTheControlIntoView) {
   Page p("<INPUT NAME=a><INPUT NAME=b>");
-  std::vector<TFormControlObj*> shown;
-  p.Doc().OnShowFormControl = [&shown](TFormControlObj* c) { shown.push_back(c); };
   p.Doc().Controls[1]->Control->SetFocus();
-  EXPECT_EQ(shown, std::vector<TFormControlObj*>{p.Doc().Controls[1]});
+  EXPECT_EQ(p.host.Shown, std::vector<TFormControlObj*>{p.Doc().Controls[1]});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RecordingHost.h"
 #include "layout/SectionList.h"
 #include "platform/CodePage.h"
 
@@ -46,6 +47,7 @@ class SectionTest : public ::testing::Test {
     return lines;
   }
 
+  RecordingHost host_;
   TSectionList doc_;
   TMyFont font_;
   platform::Bitmap bitmap_;
@@ -308,14 +310,13 @@ struct FailingSection : TSectionBase {
 };
 
 TEST_F(SectionTest, ProcessErrorDropsTheSectionAndLayoutGoesOn) {
-  std::vector<std::string> reported;
-  doc_.OnProcessError = [&](const std::string& m) { reported.push_back(m); };
+  doc_.SetHost(&host_);
   AddSection("a");
   doc_.AddSection(std::make_unique<FailingSection>());
   AddSection("b");
   EXPECT_EQ(LayOut(300), 32);
   EXPECT_EQ(doc_.Count(), 2);
-  EXPECT_EQ(reported, std::vector<std::string>{"Table has too many Columns"});
+  EXPECT_EQ(host_.Errors, std::vector<std::string>{"Table has too many Columns"});
 }
 
 // Sections each as tall as an extent may be: the document's height stops at

@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 
+#include "RecordingHost.h"
 #include "layout/Section.h"
 #include "layout/SectionList.h"
 #include "platform/CodePage.h"
@@ -61,7 +62,7 @@ class TableTest : public ::testing::Test {
     doc_.CharSet = platform::RUSSIAN_CHARSET;
     doc_.FontColor = platform::clBlack;
     doc_.Background = platform::clWhite;
-    doc_.OnProcessError = [this](const std::string& message) { errors_.push_back(message); };
+    doc_.SetHost(&host_);
     font_.SetRelativeSize(doc_, 12);
     font_.Refresh(doc_, doc_.FontColor);
   }
@@ -105,11 +106,12 @@ class TableTest : public ::testing::Test {
     return std::vector<int>(t.Widths.begin(), t.Widths.begin() + t.NumCols);
   }
 
+  RecordingHost host_;
   layout::TSectionList doc_;
   layout::TMyFont font_;
   platform::Bitmap bitmap_;
   platform::TCanvas canvas_;
-  std::vector<std::string> errors_;
+  std::vector<std::string>& errors_ = host_.Errors;
 };
 
 TEST_F(TableTest, AttributesAreClampedAsRead) {

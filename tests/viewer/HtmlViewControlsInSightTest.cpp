@@ -76,9 +76,9 @@ class ControlsInSight : public ViewerTest {
   forms::ThtmlForm& Form() { return static_cast<forms::ThtmlForm&>(*view_->Document().Forms[0]); }
   Strings Submitted() {
     Strings results;
-    view_->SetOnFormSubmit([&](viewer::ThtmlView*, const std::string&, const std::string&,
-                               const std::string&, const std::string&,
-                               const Strings& sent) { results = sent; });
+    view_->OnFormSubmit = [&](viewer::ThtmlView*, const std::string&, const std::string&,
+                              const std::string&, const std::string&,
+                              const Strings& sent) { results = sent; };
     Form().Submit(nullptr);
     QCoreApplication::processEvents();
     return results;

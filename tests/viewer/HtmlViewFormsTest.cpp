@@ -31,9 +31,9 @@ class ViewerForms : public ViewerTest {
     return std::vector<Widget*>(found.begin(), found.end());
   }
   void Receive() {
-    view_->SetOnFormSubmit([this](viewer::ThtmlView*, const std::string&, const std::string&,
-                                  const std::string&, const std::string&,
-                                  const Strings& results) { received_.push_back(results); });
+    view_->OnFormSubmit = [this](viewer::ThtmlView*, const std::string&, const std::string&,
+                                 const std::string&, const std::string&,
+                                 const Strings& results) { received_.push_back(results); };
   }
   std::vector<Strings> received_;
 };
@@ -128,11 +128,11 @@ TEST_F(ViewerForms, AClickThatLoadsAnotherPageFreesTheButtonItWasIn) {
   Page("next.htm", "<P>next page");
   Load("<INPUT NAME=a VALUE=1><INPUT TYPE=submit ONCLICK=go>");
   std::string onClick;
-  view_->SetOnObjectClick(
-      [&](viewer::ThtmlView* sender, layout::TFormControlObj*, const std::string& text) {
-        onClick = text;
-        sender->LoadFromFile("\\next.htm");
-      });
+  view_->OnObjectClick = [&](viewer::ThtmlView* sender, layout::TFormControlObj*,
+                             const std::string& text) {
+    onClick = text;
+    sender->LoadFromFile("\\next.htm");
+  };
   auto buttons = Widgets<QPushButton>();
   ASSERT_EQ(buttons.size(), 1u);
   QTest::mouseClick(buttons[0], Qt::LeftButton);

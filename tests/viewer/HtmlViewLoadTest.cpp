@@ -338,19 +338,24 @@ TEST_F(ViewerTest, MetaRefreshIsReportedAfterTheLoad) {
 
 TEST_F(ViewerTest, FormSubmissionArrivesAfterTheHandlingThatSubmitted) {
   std::vector<std::string> received;
-  view_->SetOnFormSubmit([&](viewer::ThtmlView*, const std::string& action, const std::string&,
-                             const std::string&, const std::string& method,
-                             const std::vector<std::string>& results) {
+  view_->OnFormSubmit = [&](viewer::ThtmlView*, const std::string& action, const std::string&,
+                            const std::string&, const std::string& method,
+                            const std::vector<std::string>& results) {
     received = results;
     received.push_back(action + " " + method);
-  });
-  ASSERT_TRUE(view_->Document().OnFormSubmit);
-  view_->Document().OnFormSubmit("go.cgi", "", "", "POST", {"a=1", "b=2"});
+  };
+  layout::TDocumentHost& host = view_->Document().Host();
+  host.SubmitForm("go.cgi", "", "", "POST", {"a=1", "b=2"});
   EXPECT_TRUE(received.empty());
   QCoreApplication::processEvents();
   EXPECT_EQ(received, (std::vector<std::string>{"a=1", "b=2", "go.cgi POST"}));
-  view_->SetOnFormSubmit(nullptr);
-  EXPECT_FALSE(view_->Document().OnFormSubmit);
+  // Without a handler nothing is queued, so a later one gets nothing stale.
+  const auto handler = view_->OnFormSubmit;
+  view_->OnFormSubmit = nullptr;
+  host.SubmitForm("again.cgi", "", "", "POST", {"c=3"});
+  view_->OnFormSubmit = handler;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(received, (std::vector<std::string>{"a=1", "b=2", "go.cgi POST"}));
 }
 
 TEST_F(ViewerTest, ClearDocumentEmptiesThePageButKeepsTheFile) {

@@ -30,7 +30,7 @@ TEST_F(ViewerTest, AnimatedPicturesStepOnTheViewersClock) {
   EXPECT_TRUE(animated[1]->IsCopy);
   Paint();
   EXPECT_TRUE(animated[0]->Shown && animated[1]->Shown);
-  EXPECT_TRUE(view_->Document().AnimationTimer.Enabled);
+  EXPECT_TRUE(view_->Document().AnimationTimerOn());
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < 2000 &&
