@@ -212,8 +212,14 @@ class TGIFImage {
   // Clears the picture and mask for a new play from frame 1.
   void StartOver();
   void PaintBackground(const TGifBackground& background, int width, int height);
+  // The extension block at Position: a graphic control block fills
+  // `control` for the next frame, comments gather in `comment`, and the
+  // loop count is read. False for an extension it does not know.
+  bool ReadExtension(std::array<uint8_t, 6>& control, std::string& comment);
   // Whether a canvas of this size may be allocated.
   bool CanvasIsAllowed(int64_t width, int64_t height) const;
+  // The composed picture and, for a transparent one, its mask (all clear).
+  void AllocateCanvas(int width, int height);
 
   // The file during parsing, and the reading position in it.
   std::span<const uint8_t> Data;

@@ -166,6 +166,44 @@ std::vector<platform::TColor> TFrame::Colors() const {
   return colors;
 }
 
+bool TGIFImage::ReadExtension(std::array<uint8_t, 6>& control, std::string& comment) {
+  const uint8_t label = Data[Position + 1];
+  Position += 2;
+  if (label == kControlLabel) {
+    // Block size, packed, delay (2 bytes), transparent index, terminator.
+    control = {};
+    const size_t available = std::min<size_t>(control.size(), Data.size() - Position);
+    std::copy_n(Data.data() + Position, available, control.begin());
+    Position += available;
+  } else if (label == kCommentLabel) {
+    while (Position < Data.size() && Data[Position] != 0) {
+      const size_t next = gif::SkipSubBlock(Data, Position);
+      comment.append(reinterpret_cast<const char*>(Data.data()) + Position + 1,
+                     next - Position - 1);
+      Position = next;
+    }
+    Position = std::min(Position + 1, Data.size());
+  } else if (label == kApplicationLabel) {
+    // The identifier block, then data sub-blocks. NETSCAPE2.0's first
+    // sub-block, when its identifier is 1, holds the loop count.
+    const size_t identifier = Position;
+    Position = gif::SkipSubBlock(Data, Position);
+    const bool loopBlock = Position - identifier == 12 &&
+                           std::memcmp(Data.data() + identifier + 1, "NETSCAPE2.0", 11) == 0;
+    if (loopBlock && Position + 3 < Data.size() && Data[Position] >= 3 && Data[Position + 1] == 1)
+      LoopLimit = Word(Data.data() + Position + 2);
+    // Deliberate: every data sub-block is skipped, so a NETSCAPE block
+    // that also carries a buffer size does not end the walk.
+    Position = gif::SkipSubBlocks(Data, Position);
+  } else if (label == kPlainTextLabel) {
+    Position = gif::SkipSubBlocks(Data, gif::SkipSubBlock(Data, Position));
+  } else {
+    // An extension we do not know ends the walk; what came before stays.
+    return false;
+  }
+  return true;
+}
+
 bool TGIFImage::ReadGIF() {
   Clear();
   // Copies made from the previous picture's first frame are stale.
@@ -213,41 +251,7 @@ bool TGIFImage::ReadGIF() {
       Frames.push_back(std::move(frame));
       ++FrameCount;
     } else if (introducer == kExtension && Position + 1 < Data.size()) {
-      const uint8_t label = Data[Position + 1];
-      Position += 2;
-      if (label == kControlLabel) {
-        // Block size, packed, delay (2 bytes), transparent index, terminator.
-        control = {};
-        const size_t available = std::min<size_t>(control.size(), Data.size() - Position);
-        std::copy_n(Data.data() + Position, available, control.begin());
-        Position += available;
-      } else if (label == kCommentLabel) {
-        while (Position < Data.size() && Data[Position] != 0) {
-          const size_t next = gif::SkipSubBlock(Data, Position);
-          comment.append(reinterpret_cast<const char*>(Data.data()) + Position + 1,
-                         next - Position - 1);
-          Position = next;
-        }
-        Position = std::min(Position + 1, Data.size());
-      } else if (label == kApplicationLabel) {
-        // The identifier block, then data sub-blocks. NETSCAPE2.0's first
-        // sub-block, when its identifier is 1, holds the loop count.
-        const size_t identifier = Position;
-        Position = gif::SkipSubBlock(Data, Position);
-        const bool loopBlock = Position - identifier == 12 &&
-                               std::memcmp(Data.data() + identifier + 1, "NETSCAPE2.0", 11) == 0;
-        if (loopBlock && Position + 3 < Data.size() && Data[Position] >= 3 &&
-            Data[Position + 1] == 1)
-          LoopLimit = Word(Data.data() + Position + 2);
-        // Deliberate: every data sub-block is skipped, so a NETSCAPE block
-        // that also carries a buffer size does not end the walk.
-        Position = gif::SkipSubBlocks(Data, Position);
-      } else if (label == kPlainTextLabel) {
-        Position = gif::SkipSubBlocks(Data, gif::SkipSubBlock(Data, Position));
-      } else {
-        // An extension we do not know ends the walk; what came before stays.
-        break;
-      }
+      if (!ReadExtension(control, comment)) break;
     } else {
       break;  // the trailer, or anything else
     }
@@ -266,23 +270,24 @@ bool TGIFImage::ReadGIF() {
   ScreenWidth = static_cast<uint32_t>(right);
   ScreenHeight = static_cast<uint32_t>(bottom);
 
-  if (!HeaderOnly) {
-    const int width = static_cast<int>(right), height = static_cast<int>(bottom);
-    ImageDC = std::make_unique<platform::Bitmap>(width, height);
-    MaskDC.reset();
-    WorkDC.reset();
-    if (IsTransparent) {
-      MaskDC = std::make_unique<platform::Bitmap>(width, height, TPixelFormat::pf1bit);
-      // A screen 0 pixels wide has no rows to fill (and no memory to point at).
-      if (MaskDC->Stride() > 0)
-        for (int y = 0; y < height; ++y)
-          std::memset(MaskDC->Scanline(y), 0xFF, static_cast<size_t>(MaskDC->Stride()));
-    }
-  }
+  if (!HeaderOnly) AllocateCanvas(static_cast<int>(right), static_cast<int>(bottom));
   Animated = FrameCount > 1;
   Empty = false;
   ComposeFrame();
   return true;
+}
+
+void TGIFImage::AllocateCanvas(int width, int height) {
+  ImageDC = std::make_unique<platform::Bitmap>(width, height);
+  MaskDC.reset();
+  WorkDC.reset();
+  if (IsTransparent) {
+    MaskDC = std::make_unique<platform::Bitmap>(width, height, TPixelFormat::pf1bit);
+    // A screen 0 pixels wide has no rows to fill (and no memory to point at).
+    if (MaskDC->Stride() > 0)
+      for (int y = 0; y < height; ++y)
+        std::memset(MaskDC->Scanline(y), 0xFF, static_cast<size_t>(MaskDC->Stride()));
+  }
 }
 
 bool TGIFImage::CanvasIsAllowed(int64_t width, int64_t height) const {

@@ -166,6 +166,8 @@ class Builder {
   }
   void ReadCenter(int level, const TermSet& terms);
   void ReadPre(int level);
+  bool ReadPreTag(int level, std::string& pending);
+  void FlushPreText(std::string& pending);
   void PreLineBreak(int level, std::string& pending);
   void ReadScript();
   // MAP and its AREAs into the document's maps; then the next symbol,
@@ -179,6 +181,26 @@ class Builder {
   void ReadSelectOptions(forms::TListBoxFormControlObj& control);
   void ReadTextAreaText(forms::TTextAreaFormControlObj& control);
   void ReadTable(int level);
+  // What reading a table keeps from one of its tags to the next.
+  struct TableReading {
+    std::unique_ptr<tables::ThtmlTable> table;
+    std::unique_ptr<tables::TCellList> row;
+    std::unique_ptr<tables::TCellObj> cell;  // the open cell, until its row takes it
+    layout::TCell* enclosing = nullptr;
+    size_t fontDepth = 0;
+    base::TJustify savedJustify = base::jtNone;
+    platform::TFontStyles savedStyles{};
+    base::TJustify rowJustify = base::jtNone;
+    tables::TVAlign rowVAlign = tables::TVAlign::Middle;
+  };
+  void ReadTextBesideCells(const TableReading& t);
+  void ReadCell(TableReading& t, Symbol s);
+  void StartRow(TableReading& t);
+  void ReadCaption(TableReading& t);
+  void EndCellState(const TableReading& t);
+  void FinishCell(TableReading& t);
+  void EndRow(TableReading& t);
+  void EndTable(TableReading& t);
   base::TJustify GetCellAlign() const;
   tables::TVAlign GetVAlign(tables::TVAlign fallback) const;
   // Past the nesting limit: reads a nesting start, or the end tag of one

@@ -129,10 +129,100 @@ void Builder::ReadCenter(int level, const TermSet& terms) {
 }
 
 void Builder::PreLineBreak(int level, std::string& pending) {
-  section_->AddText(pending);
-  pending.clear();
+  FlushPreText(pending);
   FinishSection();
   section_ = std::make_unique<layout::TPreFormated>(level, base::jtLeft, &link_, TopFont(), style_);
+}
+
+// A tag inside a listing: line breaks, links, fonts, styles, pictures and
+// form controls keep working; other tags are dropped. True at the tag that
+// ends the listing.
+bool Builder::ReadPreTag(int level, std::string& pending) {
+  switch (Sym()) {
+    case PSy:
+    case BRSy:
+      PreLineBreak(level, pending);
+      if (scanner_.Ch == THtmlScanner::kLineEnd) scanner_.NextChar();
+      break;
+    case PreEndSy:
+    case TDEndSy:
+    case THEndSy:
+      return true;
+    case ASy:
+      FlushPreText(pending);
+      ReadAnchor();
+      break;
+    case AEndSy:
+      FlushPreText(pending);
+      EndLink();
+      break;
+    case FontSy:
+    case BaseFontSy:
+      FlushPreText(pending);
+      if (ApplyFontAttributes(true)) FontChange();
+      break;
+    case FontEndSy:
+      PopFont();
+      FlushPreText(pending);
+      FontChange();
+      break;
+    case ScriptSy:
+      ReadScript();
+      break;
+    case ImageSy:
+      FlushPreText(pending);
+      section_->AddImage(Attributes(), cell_);
+      break;
+    case InputSy:
+    case SelectSy:
+    case TextAreaSy:
+      FlushPreText(pending);
+      ReadFormControl();
+      break;
+    case FormSy:
+    case FormEndSy:
+      FlushPreText(pending);
+      ReadForm();
+      break;
+    case MapSy:
+      // The listing goes on from the character after the map's end
+      // tag: reading a symbol there would drop the text that follows.
+      ReadMap(false);
+      break;
+    case TextSymbol:
+      // Deliberate: a "<" that starts no tag stays text in a listing.
+      pending += scanner_.Token;
+      break;
+    case BSy:
+    case BEndSy:
+    case StrongSy:
+    case StrongEndSy:
+    case ISy:
+    case IEndSy:
+    case EmSy:
+    case EmEndSy:
+    case CiteSy:
+    case CiteEndSy:
+    case VarSy:
+    case VarEndSy:
+    case USy:
+    case UEndSy:
+    case SSy:
+    case SEndSy:
+    case StrikeSy:
+    case StrikeEndSy:
+      FlushPreText(pending);
+      ReadStyle();
+      break;
+    default:
+      break;  // dropped
+  }
+  return false;
+}
+
+void Builder::FlushPreText(std::string& pending) {
+  section_->AddText(pending);
+  pending.clear();
 }
 
 void Builder::ReadPre(int level) {
@@ -142,10 +232,6 @@ void Builder::ReadPre(int level) {
   section_ = std::make_unique<layout::TPreFormated>(level, base::jtLeft, &link_, TopFont(), style_);
   std::string pending;
   scanner_.InPre = true;
-  const auto flush = [&] {
-    section_->AddText(pending);
-    pending.clear();
-  };
   for (bool stop = false; !stop;) {
     const uint8_t ch = scanner_.Ch;
     if (ch == THtmlScanner::kLineEnd) {
@@ -158,94 +244,14 @@ void Builder::ReadPre(int level) {
       pending += scanner_.Token;
     } else if (ch == '<') {
       Next();
-      const Symbol s = Sym();
-      switch (s) {
-        case PSy:
-        case BRSy:
-          PreLineBreak(level, pending);
-          if (scanner_.Ch == THtmlScanner::kLineEnd) scanner_.NextChar();
-          break;
-        case PreEndSy:
-        case TDEndSy:
-        case THEndSy:
-          stop = true;
-          break;
-        case ASy:
-          flush();
-          ReadAnchor();
-          break;
-        case AEndSy:
-          flush();
-          EndLink();
-          break;
-        case FontSy:
-        case BaseFontSy:
-          flush();
-          if (ApplyFontAttributes(true)) FontChange();
-          break;
-        case FontEndSy:
-          PopFont();
-          flush();
-          FontChange();
-          break;
-        case ScriptSy:
-          ReadScript();
-          break;
-        case ImageSy:
-          flush();
-          section_->AddImage(Attributes(), cell_);
-          break;
-        case InputSy:
-        case SelectSy:
-        case TextAreaSy:
-          flush();
-          ReadFormControl();
-          break;
-        case FormSy:
-        case FormEndSy:
-          flush();
-          ReadForm();
-          break;
-        case MapSy:
-          // The listing goes on from the character after the map's end
-          // tag: reading a symbol there would drop the text that follows.
-          ReadMap(false);
-          break;
-        case TextSymbol:
-          // Deliberate: a "<" that starts no tag stays text in a listing.
-          pending += scanner_.Token;
-          break;
-        case BSy:
-        case BEndSy:
-        case StrongSy:
-        case StrongEndSy:
-        case ISy:
-        case IEndSy:
-        case EmSy:
-        case EmEndSy:
-        case CiteSy:
-        case CiteEndSy:
-        case VarSy:
-        case VarEndSy:
-        case USy:
-        case UEndSy:
-        case SSy:
-        case SEndSy:
-        case StrikeSy:
-        case StrikeEndSy:
-          flush();
-          ReadStyle();
-          break;
-        default:
-          break;  // dropped
-      }
+      stop = ReadPreTag(level, pending);
     } else {
       pending += static_cast<char>(ch);
-      if (pending.size() > 200) flush();
+      if (pending.size() > 200) FlushPreText(pending);
       scanner_.NextChar();
     }
   }
-  flush();
+  FlushPreText(pending);
   FinishSection();
   scanner_.InPre = false;
   PopFont();

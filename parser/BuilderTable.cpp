@@ -26,55 +26,115 @@ tables::TVAlign Builder::GetVAlign(tables::TVAlign fallback) const {
   return fallback;
 }
 
+// Fonts, a link and styles opened in a cell end with it.
+void Builder::EndCellState(const TableReading& t) {
+  if (linkOpen_) EndLink();
+  while (fonts_.size() > t.fontDepth) PopFont();
+  style_.ExtraStyles = t.savedStyles;
+}
+
+void Builder::FinishCell(TableReading& t) {
+  if (!cell_) return;
+  FinishSection();
+  if (t.cell && cell_ == t.cell->Cell.get() && t.row) t.row->Add(std::move(t.cell));
+  cell_ = nullptr;
+}
+
+void Builder::EndRow(TableReading& t) {
+  FinishCell(t);
+  t.table->Rows.Add(std::move(t.row));
+}
+
+void Builder::EndTable(TableReading& t) {
+  if (linkOpen_) EndLink();
+  while (fonts_.size() > t.fontDepth) PopFont();
+  FinishCell(t);
+  // Only after an error in the middle of text between the table's tags is
+  // a cell still open here; its sections may hold anchors.
+  if (t.cell && t.row) t.row->Add(std::move(t.cell));
+  if (t.row) EndRow(t);
+  cell_ = t.enclosing;
+  AddSection(std::move(t.table));
+  style_.ExtraStyles = t.savedStyles;
+  justify_ = t.savedJustify;
+}
+
+// Text outside every cell goes before the table.
+void Builder::ReadTextBesideCells(const TableReading& t) {
+  layout::TCell* const open = cell_;
+  cell_ = t.enclosing;
+  ReadBody(0, kCellTerms);
+  FinishSection();
+  cell_ = open;
+}
+
+// TD or TH: a new cell, in a new row when none is open, read to the tag
+// that ends it.
+void Builder::ReadCell(TableReading& t, Symbol s) {
+  EndCellState(t);
+  FinishCell(t);
+  if (!t.row) {
+    t.row = std::make_unique<tables::TCellList>();
+    t.rowJustify = base::jtNone;
+    t.rowVAlign = tables::TVAlign::Middle;
+  }
+  // The row's alignment comes before the default of TH.
+  justify_ = t.rowJustify != base::jtNone ? t.rowJustify
+             : s == THSy                  ? base::jtCentre
+                                          : base::jtLeft;
+  if (s == THSy)
+    style_.ExtraStyles |= platform::fsBold;
+  else
+    style_.ExtraStyles &= ~platform::fsBold;
+  if (const base::TJustify align = GetCellAlign(); align != base::jtNone) justify_ = align;
+  t.cell = std::make_unique<tables::TCellObj>(&doc_, &Attributes(), GetVAlign(t.rowVAlign));
+  cell_ = t.cell->Cell.get();
+  scanner_.SkipBlanks();
+  Next();
+  // Set after the cell's first symbol: a P that starts the cell, or follows
+  // its first run of text, adds no space.
+  scanner_.ParagraphSpaceJustEmitted = true;
+  ReadBody(0, kCellTerms);
+}
+
+void Builder::StartRow(TableReading& t) {
+  if (linkOpen_) EndLink();
+  if (t.row) EndRow(t);
+  t.row = std::make_unique<tables::TCellList>();
+  t.rowJustify = GetCellAlign();
+  t.rowVAlign = GetVAlign(tables::TVAlign::Middle);
+  t.row->ReadAttributes(Attributes());
+  Next();
+}
+
+void Builder::ReadCaption(TableReading& t) {
+  EndCellState(t);
+  FinishCell(t);
+  if (const TAttribute* align = Find(AlignSy))
+    t.table->CaptionOnTop = !base::EqualsIgnoringAsciiCase(align->StrValue, "bottom");
+  cell_ = t.table->Caption->Cell.get();
+  justify_ = base::jtCentre;
+  Next();
+  ReadBody(0, kCellTerms);
+  FinishSection();
+  cell_ = nullptr;
+  if (Sym() == CaptionEndSy) Next();
+}
+
 // Entered on the start tag of TABLE; returns after its end tag, or at the
 // end of input with what was read. Between cells no cell receives
 // sections (cell_ is null, and so is section_).
 void Builder::ReadTable(int level) {
   const NestingScope scope(*this);
   if (linkOpen_) EndLink();
-  const size_t fontDepth = fonts_.size();
+  TableReading t;
+  t.fontDepth = fonts_.size();
   FinishSection();
-  layout::TCell* const enclosing = cell_;
-  const base::TJustify savedJustify = justify_;
-  const platform::TFontStyles savedStyles = style_.ExtraStyles;
+  t.enclosing = cell_;
+  t.savedJustify = justify_;
+  t.savedStyles = style_.ExtraStyles;
   cell_ = nullptr;
-
-  auto table =
-      std::make_unique<tables::ThtmlTable>(&doc_, level, enclosing, justify_, Attributes());
-  std::unique_ptr<tables::TCellList> row;
-  std::unique_ptr<tables::TCellObj> cellObject;  // the open cell, until its row takes it
-  base::TJustify rowJustify = base::jtNone;
-  tables::TVAlign rowVAlign = tables::TVAlign::Middle;
-
-  // Fonts, a link and styles opened in a cell end with it.
-  const auto endCellState = [&] {
-    if (linkOpen_) EndLink();
-    while (fonts_.size() > fontDepth) PopFont();
-    style_.ExtraStyles = savedStyles;
-  };
-  const auto finishCell = [&] {
-    if (!cell_) return;
-    FinishSection();
-    if (cellObject && cell_ == cellObject->Cell.get() && row) row->Add(std::move(cellObject));
-    cell_ = nullptr;
-  };
-  const auto endRow = [&] {
-    finishCell();
-    table->Rows.Add(std::move(row));
-  };
-  const auto endTable = [&] {
-    if (linkOpen_) EndLink();
-    while (fonts_.size() > fontDepth) PopFont();
-    finishCell();
-    // Only after an error in the middle of text between the table's tags
-    // is a cell still open here; its sections may hold anchors.
-    if (cellObject && row) row->Add(std::move(cellObject));
-    if (row) endRow();
-    cell_ = enclosing;
-    AddSection(std::move(table));
-    style_.ExtraStyles = savedStyles;
-    justify_ = savedJustify;
-  };
+  t.table = std::make_unique<tables::ThtmlTable>(&doc_, level, t.enclosing, justify_, Attributes());
 
   Next();
   try {
@@ -84,76 +144,29 @@ void Builder::ReadTable(int level) {
         Next();
         continue;
       }
-      const Symbol s = Sym();
-      switch (s) {
-        case TextSymbol: {
-          // Text outside every cell goes before the table.
-          layout::TCell* const open = cell_;
-          cell_ = enclosing;
-          ReadBody(0, kCellTerms);
-          FinishSection();
-          cell_ = open;
+      switch (const Symbol s = Sym()) {
+        case TextSymbol:
+          ReadTextBesideCells(t);
           break;
-        }
         case TDSy:
         case THSy:
-          endCellState();
-          finishCell();
-          if (!row) {
-            row = std::make_unique<tables::TCellList>();
-            rowJustify = base::jtNone;
-            rowVAlign = tables::TVAlign::Middle;
-          }
-          // The row's alignment comes before the default of TH.
-          justify_ = rowJustify != base::jtNone ? rowJustify
-                     : s == THSy                ? base::jtCentre
-                                                : base::jtLeft;
-          if (s == THSy)
-            style_.ExtraStyles |= platform::fsBold;
-          else
-            style_.ExtraStyles &= ~platform::fsBold;
-          if (const base::TJustify align = GetCellAlign(); align != base::jtNone) justify_ = align;
-          cellObject =
-              std::make_unique<tables::TCellObj>(&doc_, &Attributes(), GetVAlign(rowVAlign));
-          cell_ = cellObject->Cell.get();
-          scanner_.SkipBlanks();
-          Next();
-          // Set after the cell's first symbol: a P that starts the cell, or
-          // follows its first run of text, adds no space.
-          scanner_.ParagraphSpaceJustEmitted = true;
-          ReadBody(0, kCellTerms);
+          ReadCell(t, s);
           break;
         case TDEndSy:
         case THEndSy:
-          finishCell();
+          FinishCell(t);
           Next();
           break;
         case TRSy:
-          if (linkOpen_) EndLink();
-          if (row) endRow();
-          row = std::make_unique<tables::TCellList>();
-          rowJustify = GetCellAlign();
-          rowVAlign = GetVAlign(tables::TVAlign::Middle);
-          row->ReadAttributes(Attributes());
-          Next();
+          StartRow(t);
           break;
         case TREndSy:
           if (linkOpen_) EndLink();
-          if (row) endRow();
+          if (t.row) EndRow(t);
           Next();
           break;
         case CaptionSy:
-          endCellState();
-          finishCell();
-          if (const TAttribute* align = Find(AlignSy))
-            table->CaptionOnTop = !base::EqualsIgnoringAsciiCase(align->StrValue, "bottom");
-          cell_ = table->Caption->Cell.get();
-          justify_ = base::jtCentre;
-          Next();
-          ReadBody(0, kCellTerms);
-          FinishSection();
-          cell_ = nullptr;
-          if (Sym() == CaptionEndSy) Next();
+          ReadCaption(t);
           break;
         default:
           Next();
@@ -163,14 +176,14 @@ void Builder::ReadTable(int level) {
   } catch (...) {
     // What was read stays: the table joins its cell before the error goes
     // on to the entry, which finishes the document.
-    if (cell_ == enclosing) {
+    if (cell_ == t.enclosing) {
       FinishSection();
       cell_ = nullptr;
     }
-    endTable();
+    EndTable(t);
     throw;
   }
-  endTable();
+  EndTable(t);
   Next();
 }
 

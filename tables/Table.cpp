@@ -497,17 +497,14 @@ void ThtmlTable::InterpolateWidths(TExtent w, const Measure& m) {
 
 // ---- Layout
 
-TExtent ThtmlTable::Layout(platform::TCanvas& canvas, TExtent y, layout::IndentManager& margins,
-                           TExtent& maxWidth, int& position) {
-  Top = y;
-  StartPos = position;
-  margins.SetLevel(y, ListLevel);
-  const TExtent avail = margins.RightEdge(y) - margins.LeftEdge(y);
+TExtent ThtmlTable::ContentWidth(TExtent avail) const {
   TExtent wanted = avail;
+  // A percentage is held in tenths of a percent.
   if (SpecWidth >= 1) wanted = WidthIsPercent ? TExtent(MulDiv(avail, SpecWidth, 1000)) : SpecWidth;
-  const TExtent w = std::max<TExtent>(wanted - CellSpacing, kMinContentWidth);
-  PrepareGrid();
+  return std::max<TExtent>(wanted - CellSpacing, kMinContentWidth);
+}
 
+void ThtmlTable::SetColumnWidths(platform::TCanvas& canvas, TExtent w) {
   Widths.fill(0);
   Measure m;
   if (!HasPixelCellWidths || SpecWidth != 0) {
@@ -528,15 +525,9 @@ TExtent ThtmlTable::Layout(platform::TCanvas& canvas, TExtent y, layout::IndentM
       InterpolateWidths(w, m);
     }
   }
-  TableWidth = CellSpacing + Sum(Widths, 0, NumCols);
-  TExtent captionMax = 0;
-  Caption->Cell->GetMinMaxWidth(canvas, CaptionMinWidth, captionMax);
-  OuterWidth = std::max(TableWidth, CaptionMinWidth);
+}
 
-  // A layout that only measures (an enclosing table asking for heights)
-  // needs the heights of the cells, not their final places: those come
-  // once, when the enclosing cell itself is placed.
-  const bool measuring = Owner && Owner->Measuring > 0;
+std::vector<TExtent> ThtmlTable::RowHeights(platform::TCanvas& canvas) {
   const int rowCount = Rows.Count();
   std::vector<TExtent> heights(static_cast<size_t>(rowCount), 0);
   // What a row needs for its cells of row span s: the tallest content
@@ -584,21 +575,20 @@ TExtent ThtmlTable::Layout(platform::TCanvas& canvas, TExtent y, layout::IndentM
       }
     }
   }
+  return heights;
+}
 
-  const auto layOutCaption = [&](TExtent at) {
-    TExtent captionWidth = 0;
-    return measuring ? Caption->Cell->MeasureHeight(canvas, OuterWidth)
-                     : Caption->Cell->Layout(canvas, at, OuterWidth, position, captionWidth);
-  };
-  TExtent height = 0;
+TExtent ThtmlTable::LayOutCaption(platform::TCanvas& canvas, TExtent y, bool measuring,
+                                  int& position) {
+  TExtent captionWidth = 0;
+  return measuring ? Caption->Cell->MeasureHeight(canvas, OuterWidth)
+                   : Caption->Cell->Layout(canvas, y, OuterWidth, position, captionWidth);
+}
+
+TExtent ThtmlTable::PlaceRows(platform::TCanvas& canvas, const std::vector<TExtent>& heights,
+                              TExtent y, TExtent height, bool measuring, int& position) {
+  const int rowCount = Rows.Count();
   TExtent rowY = y;
-  CaptionHeight = 0;
-  if (CaptionOnTop) {
-    CaptionHeight = layOutCaption(y);
-    height = CaptionHeight;
-    rowY += CaptionHeight;
-  }
-  const TExtent bodyStart = height;
   for (int k = 0; k < rowCount; ++k) {
     TCellList& row = *Rows[k];
     row.RowHeight = heights[k];
@@ -624,8 +614,12 @@ TExtent ThtmlTable::Layout(platform::TCanvas& canvas, TExtent y, layout::IndentM
     }
     rowY += row.RowHeight;
   }
-  height += CellSpacing;
-  BodyHeight = height - bodyStart;
+  IndexRows();
+  return height + CellSpacing;
+}
+
+void ThtmlTable::IndexRows() {
+  const int rowCount = Rows.Count();
   rowTops_.assign(static_cast<size_t>(rowCount), 0);
   rowReach_.assign(static_cast<size_t>(rowCount), 0);
   TExtent rowTop = 0, reach = 0;
@@ -635,11 +629,9 @@ TExtent ThtmlTable::Layout(platform::TCanvas& canvas, TExtent y, layout::IndentM
     rowReach_[k] = reach;
     rowTop += Rows[k]->RowHeight;
   }
-  if (!CaptionOnTop) {
-    CaptionHeight = layOutCaption(Top + BodyHeight);
-    height += CaptionHeight;
-  }
+}
 
+TExtent ThtmlTable::AlignOrFloat(layout::IndentManager& margins, TExtent avail, TExtent height) {
   Indent = 0;
   if (OuterWidth < avail) {
     if (Justify == base::jtCentre)
@@ -649,8 +641,6 @@ TExtent ThtmlTable::Layout(platform::TCanvas& canvas, TExtent y, layout::IndentM
   }
   Indent += margins.LeftEdge(Top);
   TableIndent = (OuterWidth - TableWidth) / 2 + Indent;
-  Length = position - StartPos;
-  maxWidth = OuterWidth;
   if (Float) {
     margins.AddRect(Top, OuterWidth + HSpace + 1, Justify, height);
     DrawnHeight = height;
@@ -659,6 +649,37 @@ TExtent ThtmlTable::Layout(platform::TCanvas& canvas, TExtent y, layout::IndentM
   }
   Height = DrawnHeight = height;
   return height;
+}
+
+TExtent ThtmlTable::Layout(platform::TCanvas& canvas, TExtent y, layout::IndentManager& margins,
+                           TExtent& maxWidth, int& position) {
+  Top = y;
+  StartPos = position;
+  margins.SetLevel(y, ListLevel);
+  const TExtent avail = margins.RightEdge(y) - margins.LeftEdge(y);
+  PrepareGrid();
+  SetColumnWidths(canvas, ContentWidth(avail));
+  TableWidth = CellSpacing + Sum(Widths, 0, NumCols);
+  TExtent captionMax = 0;
+  Caption->Cell->GetMinMaxWidth(canvas, CaptionMinWidth, captionMax);
+  OuterWidth = std::max(TableWidth, CaptionMinWidth);
+
+  // A layout that only measures (an enclosing table asking for heights)
+  // needs the heights of the cells, not their final places: those come
+  // once, when the enclosing cell itself is placed.
+  const bool measuring = Owner && Owner->Measuring > 0;
+  const std::vector<TExtent> heights = RowHeights(canvas);
+  CaptionHeight = CaptionOnTop ? LayOutCaption(canvas, y, measuring, position) : TExtent(0);
+  TExtent height = CaptionHeight;
+  height = PlaceRows(canvas, heights, y + CaptionHeight, height, measuring, position);
+  BodyHeight = height - CaptionHeight;
+  if (!CaptionOnTop) {
+    CaptionHeight = LayOutCaption(canvas, Top + BodyHeight, measuring, position);
+    height += CaptionHeight;
+  }
+  Length = position - StartPos;
+  maxWidth = OuterWidth;
+  return AlignOrFloat(margins, avail, height);
 }
 
 }  // namespace tables

@@ -137,6 +137,31 @@ class ThtmlTable : public layout::TSectionBase {
   void InterpolateWidths(TExtent w, const Measure& m);
   void SpreadByPercents(TExtent w, Measure& m);
   TExtent Pad() const { return 2 * CellPadding + CellSpacing; }
+
+  // The steps of a layout, in their order.
+  // The width the columns share: WIDTH of the space there is, less the
+  // outer spacing, never under the narrowest content.
+  TExtent ContentWidth(TExtent avail) const;
+  // Every column's width, from its cells' narrowest and widest content and
+  // their WIDTH attributes, to share `w`.
+  void SetColumnWidths(platform::TCanvas& canvas, TExtent w);
+  // Every row's height: its single-row cells first, then each span, the
+  // smallest first, growing the rows it covers evenly (the last row takes
+  // the remainder).
+  std::vector<TExtent> RowHeights(platform::TCanvas& canvas);
+  // The caption across the whole table, at `y`; only measured while the
+  // document measures.
+  TExtent LayOutCaption(platform::TCanvas& canvas, TExtent y, bool measuring, int& position);
+  // The rows from `y` down, each cell at its vertical alignment in the
+  // rows it spans. Gives `height`, the table's height so far, with the
+  // rows and the spacing below them added one by one: at the extent
+  // ceiling the order of the sum shows.
+  TExtent PlaceRows(platform::TCanvas& canvas, const std::vector<TExtent>& heights, TExtent y,
+                    TExtent height, bool measuring, int& position);
+  void IndexRows();
+  // Where the table stands across the space (ALIGN), or, floating, the
+  // room it takes from the margins; gives the height the flow moves down.
+  TExtent AlignOrFloat(layout::IndentManager& margins, TExtent avail, TExtent height);
   TExtent DrawRow(platform::TCanvas& canvas, const platform::TRect& clip, TExtent clipWidth,
                   TCellList& row, TExtent y, platform::Region* borderRegion);
   // Where each row starts below the body's top, and the lowest bottom of
