@@ -15,6 +15,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+echo "== clang-tidy"
+scripts/check-tidy.sh build
+
 echo "== AddressSanitizer and UBSan build"
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DLAUNCHER_SANITIZE=ON -DLAUNCHER_FUZZ=ON >/dev/null

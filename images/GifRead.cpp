@@ -141,7 +141,8 @@ bool TFrame::ReadFrame(const std::array<uint8_t, 6>& control) {
   // Deliberate: padding zeros after the data are skipped in the full read
   // as in the header read, so both find the same frames.
   position = SkipZeros(data, position);
-  if (Transparent) std::copy_n(ColorTable + 3 * TransparentIndex, 3, TransparentColor.begin());
+  if (Transparent)
+    std::copy_n(ColorTable + 3 * ptrdiff_t{TransparentIndex}, 3, TransparentColor.begin());
   return true;
 }
 
@@ -155,7 +156,8 @@ std::vector<platform::TColor> TFrame::Colors() const {
   std::vector<platform::TColor> colors(256, platform::clBlack);
   for (int i = 0; i < 256; ++i) {
     if (i < count)
-      colors[i] = platform::RGB(ColorTable[3 * i], ColorTable[3 * i + 1], ColorTable[3 * i + 2]);
+      colors[i] = platform::RGB(ColorTable[3 * size_t(i)], ColorTable[3 * size_t(i) + 1],
+                                ColorTable[3 * size_t(i) + 2]);
     if (palette && !palette->empty())
       colors[i] = (*palette)[i < count ? platform::NearestPaletteIndex(*palette, colors[i]) : 0] &
                   0x00FFFFFF;

@@ -91,7 +91,7 @@ bool GetGifTransparentColor(const std::string& name, platform::TColor& color) {
 
 bool GetPngTransparentColor(const std::string& name, platform::TColor& color) {
   // The chunks before the first IDAT are small; 64 KB holds them.
-  const auto start = platform::ReadFileStart(name, 64 * 1024);
+  const auto start = platform::ReadFileStart(name, size_t{64} * 1024);
   return start && PngTransparentColor(Bytes(*start), color);
 }
 

@@ -171,7 +171,8 @@ void TSection::UpdatePrefix() const {
 TExtent TSection::Extent(int start, int count) const {
   UpdatePrefix();
   const std::vector<TExtent>& prefix = measures_->prefix;
-  return prefix[static_cast<size_t>(start + count)] - prefix[static_cast<size_t>(start)];
+  return prefix[static_cast<size_t>(start) + static_cast<size_t>(count)] -
+         prefix[static_cast<size_t>(start)];
 }
 
 int TSection::PieceLength(int start, int limit) const {

@@ -357,7 +357,8 @@ void TSection::CopySelection() {
     const int to = std::min(line.Count, e - offset);
     if (from == 0) sink.append(3 * static_cast<size_t>(IndentSteps(line.LineIndent)), ' ');
     if (to > from)
-      sink.append(Buff, static_cast<size_t>(offset + from), static_cast<size_t>(to - from));
+      sink.append(Buff, static_cast<size_t>(offset) + static_cast<size_t>(from),
+                  static_cast<size_t>(to - from));
     if (to == line.Count) sink += "\r\n";
   }
 }

@@ -140,7 +140,7 @@ std::optional<Header> ReadHeader(const Reader& in) {
   if (bitFields) {
     // Masks sit inside v2+ headers, or follow a 40-byte header.
     const size_t at = info + 40;
-    for (int i = 0; i < 3; ++i) h.masks[i] = in.U32(at + 4 * i);
+    for (int i = 0; i < 3; ++i) h.masks[i] = in.U32(at + 4 * size_t(i));
     if (h.headerSize == 40) h.paletteOffset += h.compression == kAlphaBitFields ? 16 : 12;
   } else if (h.bitCount == 16) {
     h.masks = {0x7C00, 0x03E0, 0x001F};
@@ -274,18 +274,21 @@ std::optional<Bitmap> ReadBmp(std::span<const uint8_t> data) {
           break;
         }
         case 16: {
-          const uint32_t v = src[2 * x] | (src[2 * x + 1] << 8);
+          const uint8_t* p = src + 2 * ptrdiff_t{x};
+          const uint32_t v = p[0] | (p[1] << 8);
           pixel =
               (static_cast<uint32_t>(red.Value(v)) << 16) | (green.Value(v) << 8) | blue.Value(v);
           break;
         }
-        case 24:
-          pixel =
-              (static_cast<uint32_t>(src[3 * x + 2]) << 16) | (src[3 * x + 1] << 8) | src[3 * x];
+        case 24: {
+          const uint8_t* p = src + 3 * ptrdiff_t{x};
+          pixel = (static_cast<uint32_t>(p[2]) << 16) | (p[1] << 8) | p[0];
           break;
+        }
         case 32: {
-          const uint32_t v = static_cast<uint32_t>(src[4 * x]) | (src[4 * x + 1] << 8) |
-                             (src[4 * x + 2] << 16) | (static_cast<uint32_t>(src[4 * x + 3]) << 24);
+          const uint8_t* p = src + 4 * ptrdiff_t{x};
+          const uint32_t v = static_cast<uint32_t>(p[0]) | (p[1] << 8) | (p[2] << 16) |
+                             (static_cast<uint32_t>(p[3]) << 24);
           pixel =
               (static_cast<uint32_t>(red.Value(v)) << 16) | (green.Value(v) << 8) | blue.Value(v);
           break;

@@ -28,9 +28,9 @@ void ClearFourthBytes(uint8_t* row, int count) {
   int x = 0;
   for (; x + 2 <= count; x += 2) {
     uint64_t pair;
-    std::memcpy(&pair, row + 4 * x, 8);
+    std::memcpy(&pair, row + 4 * ptrdiff_t{x}, 8);
     pair &= kKeep;
-    std::memcpy(row + 4 * x, &pair, 8);
+    std::memcpy(row + 4 * ptrdiff_t{x}, &pair, 8);
   }
   if (x < count) row[4 * x + 3] = 0;
 }
@@ -191,7 +191,7 @@ bool DecodeStage(Decoder& d, const PixelTarget& t) {
       if (jpeg_read_scanlines(&c, rows.data(), 1) != 1) return false;
       uint8_t* dst = out.Scanline(first);
       for (int x = 0; x < width; ++x)
-        dst[x] = (*t.nearest)(CmykToRaw32(t.cmykRow + 4 * x, inverted));
+        dst[x] = (*t.nearest)(CmykToRaw32(t.cmykRow + 4 * ptrdiff_t{x}, inverted));
       continue;
     }
     for (int i = 0; i < wanted; ++i) rows[i] = out.Scanline(first + i);
@@ -204,7 +204,7 @@ bool DecodeStage(Decoder& d, const PixelTarget& t) {
       for (int i = 0; i < got; ++i) {
         uint32_t* row = out.Row32(first + i);
         const uint8_t* cmyk = out.Scanline(first + i);
-        for (int x = 0; x < width; ++x) row[x] = CmykToRaw32(cmyk + 4 * x, inverted);
+        for (int x = 0; x < width; ++x) row[x] = CmykToRaw32(cmyk + 4 * ptrdiff_t{x}, inverted);
       }
     }
   }
@@ -263,7 +263,7 @@ std::optional<Bitmap> ReadJpeg(std::span<const uint8_t> data, const std::vector<
     bitmap.emplace(static_cast<int>(width), static_cast<int>(height),
                    eightBit ? TPixelFormat::pf8bit : TPixelFormat::pf32bit, TNoFill{});
     if (output == Output::kIndexed || output == Output::kCmykIndexed) {
-      const size_t colours = std::min<size_t>(palette8->size(), 256);
+      const ptrdiff_t colours = std::min<ptrdiff_t>(std::ssize(*palette8), 256);
       bitmap->Palette().assign(palette8->begin(), palette8->begin() + colours);
       if (output == Output::kCmykIndexed) {
         cmykRow.resize(static_cast<size_t>(width) * 4);

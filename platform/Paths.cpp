@@ -395,7 +395,7 @@ std::optional<std::string> ReadHostFile(const fs::path& file, size_t maxBytes, T
   std::FILE* in = OpenRegularFile(file, &why);
   if (!in) return fail(why);
   std::string content;
-  std::vector<char> chunk(64 * 1024);
+  std::vector<char> chunk(size_t{64} * 1024);
   bool tooLarge = false, failed = false;
   int readErrno = 0;
   // Read to the end rather than trusting the size the system gives: some

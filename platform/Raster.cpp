@@ -235,7 +235,7 @@ void BlitRows1(Bitmap& dest, const TRect& target, const Bitmap* source, int64_t 
       const int first = std::max(byte * 8, target.left) - byte * 8;
       const int end = std::min(byte * 8 + 8, target.right) - byte * 8;
       const uint8_t keep = static_cast<uint8_t>((0xFF >> first) & (0xFF << (8 - end)));
-      const uint8_t s = in ? BitsAt(in, source->Stride(), byte * 8 + dx) : 0;
+      const uint8_t s = in ? BitsAt(in, source->Stride(), int64_t{byte} * 8 + dx) : 0;
       const uint8_t d = out[byte];
       const uint8_t result =
           static_cast<uint8_t>((t00 & ~s & ~d) | (t01 & ~s & d) | (t10 & s & ~d) | (t11 & s & d));
@@ -392,7 +392,9 @@ void StretchBlt(Bitmap& dest, int x, int y, int width, int height, const Bitmap&
   int64_t sourceLeft = sx, sourceTop = sy, sourceWidth = sw, sourceHeight = sh;
   const bool mirrorX = Normalize(left, destWidth) != Normalize(sourceLeft, sourceWidth);
   const bool mirrorY = Normalize(top, destHeight) != Normalize(sourceTop, sourceHeight);
-  if (destWidth > Bitmap::kMaxDimension * 4 || destHeight > Bitmap::kMaxDimension * 4) return;
+  if (destWidth > int64_t{Bitmap::kMaxDimension} * 4 ||
+      destHeight > int64_t{Bitmap::kMaxDimension} * 4)
+    return;
   if (sourceWidth == destWidth && sourceHeight == destHeight && !mirrorX && !mirrorY) {
     // Both extents of an axis negative: the same copy, from the other corner.
     BitBlt(dest, static_cast<int>(left), static_cast<int>(top), static_cast<int>(destWidth),

@@ -121,8 +121,8 @@ class CoverageTree {
     } else if (hi - lo == 1) {
       full_[node] = any_[node] = false;
     } else {
-      full_[node] = full_[2 * node] && full_[2 * node + 1];
-      any_[node] = any_[2 * node] || any_[2 * node + 1];
+      full_[node] = static_cast<char>(full_[2 * node] && full_[2 * node + 1]);
+      any_[node] = static_cast<char>(any_[2 * node] || any_[2 * node + 1]);
     }
   }
 
@@ -292,7 +292,7 @@ std::optional<Region> Region::FromRgnData(std::span<const uint8_t> data) {
   std::vector<TRect> rects;
   rects.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t* p = data.data() + kHeaderSize + 16 * i;
+    const uint8_t* p = data.data() + kHeaderSize + size_t{16} * i;
     const TRect r{ReadInt32(p), ReadInt32(p + 4), ReadInt32(p + 8), ReadInt32(p + 12)};
     for (int v : {r.left, r.top, r.right, r.bottom})
       if (v > kMaxCoordinate || v < -kMaxCoordinate) return std::nullopt;

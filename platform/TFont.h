@@ -31,7 +31,7 @@ class TFont {
   TFont() = default;
   TFont(const TFont& other) { CopyFrom(other); }
   TFont& operator=(const TFont& other) {
-    Assign(other);
+    if (this != &other) Assign(other);
     return *this;
   }
   virtual ~TFont() = default;

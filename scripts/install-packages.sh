@@ -36,7 +36,8 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 # window manager and another program to share the desktop with (openbox,
 # xmessage and xprop from x11-utils), the Xlib and XFixes headers for the
 # tool that reads the cursor back, weston to run the window as a Wayland
-# client, groff to read the manual pages as man does, and clang-format for
-# the check that the sources keep the committed style.
+# client, groff to read the manual pages as man does, clang-format for the
+# check that the sources keep the committed style, and clang-tidy for the
+# check of the program's code for likely bugs.
 TEST_PACKAGES=(xvfb xdotool xclip imagemagick groff-base openbox x11-utils libx11-dev libxfixes-dev
-               weston clang-format)
+               weston clang-format clang-tidy)

@@ -13,7 +13,7 @@ namespace {
 
 // Read a stored value in pieces, so a hostile length cannot make us
 // allocate more than the stream really holds.
-constexpr size_t kReadChunk = 64 * 1024;
+constexpr size_t kReadChunk = size_t{64} * 1024;
 
 }  // namespace
 

@@ -141,10 +141,10 @@ BandGeometry PlanBands(int width, int height, int pointSize, int bandRows) {
   // About 8 MB a band, but never fewer page rows than overlap rows, so no
   // row is drawn more than three times.
   constexpr int64_t kBandBytes = 8 << 20;
-  int64_t rows = bandRows > 0
-                     ? bandRows
-                     : std::max<int64_t>(kBandBytes / (4 * std::max(1, width)), bands.Overlap);
-  rows = std::min<int64_t>({rows, std::max(1, height), maxRows - 2 * bands.Overlap});
+  int64_t rows = bandRows > 0 ? bandRows
+                              : std::max<int64_t>(kBandBytes / (int64_t{4} * std::max(1, width)),
+                                                  bands.Overlap);
+  rows = std::min<int64_t>({rows, std::max(1, height), maxRows - int64_t{2} * bands.Overlap});
   bands.Rows = static_cast<int>(std::max<int64_t>(1, rows));
   return bands;
 }
@@ -199,9 +199,10 @@ bool WritePagePng(LaidOutPage& page, const PageSettings& settings, const std::st
     for (int y = 0; y < rows; ++y) {
       const uint32_t* pixels = band.Row32(overlap + y);
       for (int x = 0; x < width; ++x) {
-        row[3 * x] = static_cast<uint8_t>(pixels[x] >> 16);
-        row[3 * x + 1] = static_cast<uint8_t>(pixels[x] >> 8);
-        row[3 * x + 2] = static_cast<uint8_t>(pixels[x]);
+        uint8_t* rgb = &row[3 * size_t(x)];
+        rgb[0] = static_cast<uint8_t>(pixels[x] >> 16);
+        rgb[1] = static_cast<uint8_t>(pixels[x] >> 8);
+        rgb[2] = static_cast<uint8_t>(pixels[x]);
       }
       if (!png.WriteRow(row.data())) {
         error = png.Error();

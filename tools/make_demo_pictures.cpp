@@ -124,7 +124,8 @@ class GifWriter {
     for (size_t i = 0; i < data.size(); i += 255) {
       const size_t n = std::min<size_t>(255, data.size() - i);
       out_.push_back(static_cast<uint8_t>(n));
-      out_.insert(out_.end(), data.begin() + i, data.begin() + i + n);
+      out_.insert(out_.end(), data.begin() + static_cast<ptrdiff_t>(i),
+                  data.begin() + static_cast<ptrdiff_t>(i + n));
     }
     out_.push_back(0);
   }
@@ -154,7 +155,7 @@ bool Globe(const std::string& path) {
                                      qRgb(240, 240, 255)};
   GifWriter gif(kSize, kSize, palette);
   for (int f = 0; f < kFrames; ++f) {
-    std::vector<uint8_t> pixels(kSize * kSize, 0);
+    std::vector<uint8_t> pixels(size_t{kSize} * kSize, 0);
     for (int y = 0; y < kSize; ++y)
       for (int x = 0; x < kSize; ++x) {
         const double dx = (x + 0.5 - kSize / 2.0) / (kSize / 2.0 - 1);

@@ -215,11 +215,11 @@ void ThtmlView::StepAutoScroll() {
 void ThtmlView::AutoScrollStep(int x, int y) {
   int64_t step = kVerticalStep;
   if (y < -15)
-    step = -8 * kVerticalStep;
+    step = int64_t{-8} * kVerticalStep;
   else if (y <= 0)
     step = -kVerticalStep;
   else if (y > height() + 15)
-    step = 8 * kVerticalStep;
+    step = int64_t{8} * kVerticalStep;
   const int position =
       LimitY(static_cast<int>(std::clamp<int64_t>(VBar->Position32 + step, INT32_MIN, INT32_MAX)));
   document_->SetYOffset(position);
