@@ -1,6 +1,8 @@
 #include "app/MainWindow.h"
 
 #include <QCoreApplication>
+#include <QShortcut>
+#include <algorithm>
 
 #include "layout/LauncherPage.h"
 #include "platform/CodePage.h"
@@ -28,6 +30,9 @@ constexpr std::array<Place, 6> kButtonPlaces = {{
 constexpr Place kTitlePlace{46, 8, 553, 47};
 constexpr Place kViewerPlace{16, 112, layout::launcher_page::kViewerWidth,
                              layout::launcher_page::kViewerHeight};
+// What the stored button pictures say, for screen readers.
+constexpr std::array<const char*, 6> kButtonCaptions = {"Программы", "Интернет", "Обучение",
+                                                        "Продукты",  "Справка",  "Выход"};
 constexpr int kHighlightedPicture = 0;
 constexpr int kNormalPicture = 1;
 
@@ -62,6 +67,10 @@ TForm1::TForm1(const StoredLayout& layout) {
       platform::TApplication::Instance().RunHandler([&] { ImageClick(k); });
     };
     button->OnMouseMove = [this, k](int, int) { ImageMouseMove(k); };
+    // The keyboard reaches the buttons too: Tab shows a button as the mouse
+    // over it does, Enter and Space press it.
+    button->SetButton(QString::fromUtf8(kButtonCaptions[k - 1]));
+    button->OnFocusChange = [this, k] { ShowPicture(k, PictureFor(k)); };
     Buttons[k - 1] = button;
   }
 
@@ -95,6 +104,14 @@ TForm1::TForm1(const StoredLayout& layout) {
     htmlView1FormSubmit(results);
   };
   htmlView1->setFocus();
+  // Tab goes through the buttons in reading order, then the page's links
+  // and controls, and round.
+  for (int k = 1; k < kButtonCount; ++k) setTabOrder(Buttons[k - 1], Buttons[k]);
+  setTabOrder(Buttons[kButtonCount - 1], htmlView1);
+  // Where a window manager gives Alt+F4, it closes the window itself;
+  // without one the key arrives here.
+  auto* closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+  connect(closeKey, &QShortcut::activated, this, [this] { close(); });
 
   for (int k = 1; k <= kButtonCount; ++k) {
     const Place& p = kButtonPlaces[k - 1];
@@ -130,6 +147,24 @@ void TForm1::FormActivate() {
   ListBox2 = platform::LoadLinesFromFile(kSerialFile);
 }
 
+int TForm1::PictureFor(int k) const {
+  return flags_[k - 1] || Buttons[k - 1]->hasFocus() ? kHighlightedPicture : kNormalPicture;
+}
+
+bool TForm1::focusNextPrevChild(bool next) {
+  // From a button: the next button in reading order, and from the last one
+  // (before the first) the page, which orders its own links and controls.
+  const auto at = std::find(Buttons.begin(), Buttons.end(), focusWidget());
+  if (at == Buttons.end()) return TForm::focusNextPrevChild(next);
+  const int k = static_cast<int>(at - Buttons.begin());
+  const int to = next ? k + 1 : k - 1;
+  if (to >= 0 && to < kButtonCount)
+    Buttons[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  else
+    htmlView1->EnterFromOutside(next);
+  return true;
+}
+
 void TForm1::ShowPicture(int k, int index) {
   platform::TImage* button = Buttons[k - 1];
   ImageLists[k - 1]->Draw(button->PictureForEditing(), 0, 0, index);
@@ -144,16 +179,16 @@ void TForm1::ImageMouseMove(int k) {
   }
   for (int j = first; j < first + 3; ++j) {
     if (j == k || !flags_[j - 1]) continue;
-    ShowPicture(j, kNormalPicture);
     flags_[j - 1] = false;
+    ShowPicture(j, PictureFor(j));
   }
 }
 
 void TForm1::SkinForm1MouseMove() {
   for (int k = 1; k <= kButtonCount; ++k) {
     if (!flags_[k - 1]) continue;
-    ShowPicture(k, kNormalPicture);
     flags_[k - 1] = false;
+    ShowPicture(k, PictureFor(k));
   }
 }
 

@@ -66,6 +66,10 @@ class TForm1 : public platform::TForm {
 
   bool Highlighted(int k) const { return flags_.at(k - 1); }
 
+ protected:
+  bool focusNextPrevChild(bool next) override;
+
+ public:
   // Components, in creation (and stacking) order.
   skinform::TSkinForm* SkinForm1 = nullptr;
   std::array<platform::TImage*, kButtonCount> Buttons{};  // Image1 .. Image6
@@ -77,6 +81,9 @@ class TForm1 : public platform::TForm {
 
  private:
   void ShowPicture(int k, int index);
+  // The picture button k shows: highlighted while the mouse lit it or it
+  // has the focus.
+  int PictureFor(int k) const;
   void OnActivated();
 
   std::array<bool, kButtonCount> flags_{};

@@ -86,7 +86,7 @@ bool TMapArea::Contains(int x, int y) const {
 }
 
 void TMapItem::AddArea(const base::TAttributeList& attributes) {
-  std::string link, target;
+  std::string link, target, alt;
   TMapArea::Shape shape = TMapArea::Shape::Rect;
   std::vector<int> numbers;
   for (const auto& attribute : attributes) {
@@ -109,13 +109,16 @@ void TMapItem::AddArea(const base::TAttributeList& attributes) {
       case base::TargetSy:
         target = attribute->StrValue;
         break;
+      case base::AltSy:
+        alt = attribute->StrValue;
+        break;
       default:
         break;
     }
   }
   auto region = TMapArea::Make(shape, numbers);
   if (!region) return;
-  Areas.push_back({std::move(link), std::move(region)});
+  Areas.push_back({std::move(link), std::move(region), std::move(alt)});
   AreaTargets.push_back(std::move(target));
 }
 

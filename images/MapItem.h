@@ -42,6 +42,7 @@ class TMapItem {
   struct Area {
     std::string Link;
     std::unique_ptr<TMapArea> Region;
+    std::string Alt;  // what the area shows, for those who do not see it
   };
   std::vector<Area> Areas;
   std::vector<std::string> AreaTargets;

@@ -47,6 +47,11 @@ class TCell : public base::TFreeList<TSectionBase> {
   bool GetCharAt(int position, char& ch, TSectionBase*& section);
   void CopySelection();
   void RefreshFonts();
+  // The sections that hold no sections of their own, in the order of the
+  // text.
+  void VisitLeaves(const std::function<void(TSectionBase&)>& visit) {
+    for (const auto& section : *this) section->VisitLeaves(visit);
+  }
   // The section at y (relative to the cell's top), its top relative to the
   // cell and its index; null below the last section.
   TSectionBase* FindSectionAt(int y, TExtent& sectionTop, int& index) const;

@@ -74,6 +74,9 @@ class TSection : public TSectionBase {
   // before it).
   void AddControlByte(TFormControlObj* control);
 
+  // The image whose byte is at index, or null.
+  TImageObj* ImageAt(int index) const;
+
   // Measuring.
   TExtent TextWidth(int start, bool trimTrailingBlanks, int count) const;
   int FitChars(TExtent width, int n, int start) const;
@@ -117,7 +120,6 @@ class TSection : public TSectionBase {
   int FitLine(LayoutState& state, TExtent width, int maxCount, int start);
   TExtent ClearingSpace(const IndentManager& margins, TExtent y) const;
 
-  TImageObj* ImageAt(int index) const;
   void SizeImages(platform::TCanvas& canvas, TExtent availableWidth);
   // The first image whose picture holds the document point, or null.
   TImageObj* ImageHitAt(int x, int y) const;

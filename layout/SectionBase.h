@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -67,6 +68,9 @@ class TSectionBase {
   virtual void RefreshFonts() { UpdateHeight(); }
   virtual void UpdateHeight() {}
   virtual void GetMinMaxWidth(platform::TCanvas& canvas, TExtent& narrowest, TExtent& widest);
+  // Calls `visit` for each section that holds no sections of its own, in
+  // the order of the text: this one, or those of a table's cells.
+  virtual void VisitLeaves(const std::function<void(TSectionBase&)>& visit) { visit(*this); }
 };
 
 }  // namespace layout

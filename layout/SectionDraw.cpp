@@ -208,13 +208,7 @@ bool TSection::GetUrlAt(platform::TCanvas&, int x, int y, std::unique_ptr<base::
       formControl = image->FormControl;
       return true;
     }
-    const TMapItem* map = nullptr;
-    if (image->UseMap)
-      for (const auto& m : Owner->Maps)
-        if (m->MapName == image->MapName) {
-          map = m.get();
-          break;
-        }
+    const TMapItem* map = image->UseMap ? Owner->MapNamed(image->MapName) : nullptr;
     if (map) {
       base::TUrlTarget link;
       if (!map->GetAreaLink(insideX, insideY, link)) return false;

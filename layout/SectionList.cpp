@@ -55,6 +55,12 @@ TExtent TSectionList::Draw(platform::TCanvas& canvas, const platform::TRect& cli
   return bottom;
 }
 
+const TMapItem* TSectionList::MapNamed(const std::string& name) const {
+  for (const auto& map : Maps)
+    if (map->MapName == name) return map.get();
+  return nullptr;
+}
+
 void TSectionList::SetYOffset(TExtent y) {
   YOffset = y;
 }

@@ -56,6 +56,8 @@ class TSectionList : public TCell, public TFontDefaults {
   // to their sections.
   base::TFreeList<TFormBase> Forms;
   base::TFreeList<TMapItem> Maps;
+  // The first map of that name (upper case), or null.
+  const TMapItem* MapNamed(const std::string& name) const;
   std::vector<TFormControlObj*> Controls;
   // What form controls stand on: the host's (the viewer's paint panel);
   // controls that keep only their state while the host gives none.

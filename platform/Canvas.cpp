@@ -447,6 +447,35 @@ void TCanvas::PatBlt(int x, int y, int width, int height, uint32_t rop) {
                    MakeBlitState());
 }
 
+void TCanvas::DrawFocusRect(const TRect& rect) {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  // Only the part of each edge inside the clip is visited, however far the
+  // rectangle reaches.
+  const TRect clip = LogicalClip(0, 0);
+  const auto invert = [&](int64_t x, int64_t y) {
+    if ((x - rect.left + y - rect.top) % 2 == 0)
+      PatBlt(static_cast<int>(x), static_cast<int>(y), 1, 1, DSTINVERT);
+  };
+  const auto row = [&](int64_t y) {
+    if (y < clip.top || y >= clip.bottom) return;
+    for (int64_t x = std::max<int64_t>(rect.left, clip.left),
+                 end = std::min<int64_t>(rect.right, clip.right);
+         x < end; ++x)
+      invert(x, y);
+  };
+  const auto column = [&](int64_t x) {
+    if (x < clip.left || x >= clip.right) return;
+    for (int64_t y = std::max<int64_t>(int64_t{rect.top} + 1, clip.top),
+                 end = std::min<int64_t>(int64_t{rect.bottom} - 1, clip.bottom);
+         y < end; ++y)
+      invert(x, y);
+  };
+  row(rect.top);
+  if (int64_t{rect.bottom} - 1 > rect.top) row(int64_t{rect.bottom} - 1);
+  column(rect.left);
+  if (int64_t{rect.right} - 1 > rect.left) column(int64_t{rect.right} - 1);
+}
+
 void TCanvas::Draw(int x, int y, const Bitmap& picture) {
   BitBlt(x, y, picture.Width(), picture.Height(), picture, 0, 0, SRCCOPY);
 }

@@ -94,6 +94,9 @@ class TCanvas {
   // Shapes: the pen draws outlines, the brush fills.
   void FillRect(const TRect& rect);
   void FrameRect(const TRect& rect);
+  // The window system's focus mark: every other pixel of the rectangle's
+  // edge inverted, so that a second call takes it away.
+  void DrawFocusRect(const TRect& rect);
   void Rectangle(int left, int top, int right, int bottom);
   void Ellipse(int left, int top, int right, int bottom);
   void Polygon(std::span<const TPoint> points);

@@ -45,6 +45,9 @@ class TWinControl {
   virtual void SetVisible(bool visible) = 0;
   virtual bool Focused() const = 0;
   virtual void SetFocus() = 0;
+  // The focus arrives by Tab (forward) or Shift+Tab: a field selects its
+  // text, as the window system does.
+  virtual void TabInto(bool /*forward*/) { SetFocus(); }
   virtual void SetFont(const TFont& font) = 0;
   virtual const TFont& Font() const = 0;
 

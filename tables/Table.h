@@ -104,6 +104,7 @@ class ThtmlTable : public layout::TSectionBase {
   const char* ClassName() const override { return "ThtmlTable"; }
 
   void CopySelection() override;
+  void VisitLeaves(const std::function<void(layout::TSectionBase&)>& visit) override;
   TExtent Layout(platform::TCanvas& canvas, TExtent y, layout::IndentManager& margins,
                  TExtent& maxWidth, int& position) override;
   TExtent Draw(platform::TCanvas& canvas, const platform::TRect& clip,

@@ -226,6 +226,13 @@ void ThtmlTable::CopySelection() {
   });
 }
 
+void ThtmlTable::VisitLeaves(const std::function<void(layout::TSectionBase&)>& visit) {
+  InTextOrder(*this, [&](layout::TCell& c) {
+    c.VisitLeaves(visit);
+    return false;
+  });
+}
+
 int ThtmlTable::FindText(int start, std::string_view text, bool matchCase) {
   int found = -1;
   InTextOrder(*this, [&](layout::TCell& c) {

@@ -45,9 +45,11 @@ void UnderHourglass(const std::function<void(bool)>& setProcessing, Change chang
 ThtmlView::ThtmlView(QWidget* parent) : QWidget(parent) {
   // The picture cache, palette and placeholders live while any viewer does.
   images::StartImageModule();
+  InstallPageAccessibility();
   resize(150, 150);
-  // Not a tab stop: the viewer takes the focus when it is clicked.
-  setFocusPolicy(Qt::ClickFocus);
+  // A tab stop (the page's links and controls are reached through it), and
+  // the focus when it is clicked.
+  setFocusPolicy(Qt::StrongFocus);
   measureCanvas_ = std::make_unique<platform::TCanvas>(measureBitmap_);
 
   // The border is the viewer's own painting; the panel covers its inside.
@@ -101,6 +103,8 @@ ThtmlView::ThtmlView(QWidget* parent) : QWidget(parent) {
 
   document_ = std::make_unique<layout::TSectionList>();
   controlParent_ = std::make_unique<platform::TWidgetControlParent>(PaintPanel);
+  // Tab goes through the links between the controls too: the viewer orders it.
+  controlParent_->SetParentOrdersTab(true);
   document_->SetHost(this);
 
   animationTimer_.SetInterval(kAnimationInterval);
@@ -377,11 +381,20 @@ void ThtmlView::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   if (OnEnter) OnEnter(this);
   DrawBorder();
+  // Tab from the window's other stops goes on to the page's first target,
+  // Shift+Tab to its last.
+  const Qt::FocusReason reason = event->reason();
+  if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && focusedTarget_ < 0)
+    Handle([&] { EnterFromOutside(reason == Qt::TabFocusReason); });
+  else if (focusedTarget_ >= 0)
+    PaintPanel->update();
 }
 
 void ThtmlView::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
   DrawBorder();
+  // The focus mark shows only while the page has the focus.
+  if (focusedTarget_ >= 0) PaintPanel->update();
 }
 
 void ThtmlView::resizeEvent(QResizeEvent* event) {
@@ -429,6 +442,7 @@ void ThtmlView::KeyDown(QKeyEvent& keyEvent) {
     SelectAll();
     return;
   }
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ActivateFocusedTarget()) return;
   switch (key) {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/HtmlUtils.h"
+#include "layout/FocusTargets.h"
 #include "layout/SectionList.h"
 #include "parser/HtmlBuilder.h"
 #include "platform/Bitmap.h"
@@ -93,6 +94,9 @@ using TKeyEvent = std::function<void(ThtmlView* Sender, int& Key, platform::TShi
 using TKeyPressEvent = std::function<void(ThtmlView* Sender, char& Key)>;
 using TRightClickEvent =
     std::function<void(ThtmlView* Sender, const TRightClickParameters& Parameters)>;
+
+// Makes screen readers see each viewer as its page (once per program).
+void InstallPageAccessibility();
 
 // The HTML viewer: owns one document, loads local pages (or one picture)
 // into it, lays it out for its width, paints, scrolls, follows links,
@@ -178,6 +182,29 @@ class ThtmlView : public QWidget, private layout::TDocumentHost {
   std::optional<TLinkHit> LinkAt(int x, int y);
 
   void HandleMeta(const std::string& httpEq, const std::string& name, const std::string& content);
+
+  // ---- The keyboard on links and controls
+  // What Tab moves to on the page shown, in the order of the page.
+  const std::vector<layout::TFocusTarget>& FocusTargets();
+  // The target with the focus mark (or whose control has the focus), -1
+  // for none: the page itself.
+  int FocusedTarget() const { return focusedTarget_; }
+  // Gives a target the focus: scrolled into sight and framed; a control's
+  // window takes the focus itself.
+  void FocusTarget(int index, Qt::FocusReason reason = Qt::OtherFocusReason);
+  // What Enter does on a target: a link or a map's area is followed as a
+  // click follows it, an image control submits as clicked at its corner.
+  void ActivateTarget(int index);
+  // The focus comes from the window's other stops: to the first target
+  // (Tab) or the last (Shift+Tab), or to the page when it has none.
+  void EnterFromOutside(bool first);
+  // Counts the pages whose targets were made: what a screen reader holds
+  // of an older page is gone.
+  uint64_t TargetsGeneration() const { return targetsGeneration_; }
+  // The page's name for screen readers: its title, else its first heading.
+  std::string PageName();
+  // The widget of a form control of the page, while it has one.
+  QWidget* ControlWidget(const layout::TFormControlObj& control) const;
 
   // ---- Published properties
   bool ViewImages() const { return document_->ShowImages; }
@@ -284,6 +311,7 @@ class ThtmlView : public QWidget, private layout::TDocumentHost {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   bool event(QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   // ---- What the document asks of the viewer
@@ -311,6 +339,20 @@ class ThtmlView : public QWidget, private layout::TDocumentHost {
   // Runs the handling of a window-system event; an error is shown.
   void Handle(const std::function<void()>& handler);
   void HandleMessage(int message);
+  bool MoveFocusFrom(int from, bool next);
+  // The first target at or below the top of what is shown, or with `first`
+  // false the last at or above its bottom; the first (last) of all when
+  // there is none.
+  int FirstTargetInSight(bool first);
+  bool LeavePage(bool next);
+  void ForgetFocusTargets();
+  int TargetOfControl(const platform::TWinControl* control);
+  void ScrollTargetIntoView(const layout::TFocusTarget& target);
+  bool ActivateFocusedTarget();
+  void DrawFocusedTarget(platform::TCanvas& canvas);
+  // Screen readers hear of the focused link, and of a new page.
+  void AnnounceFocusedTarget();
+  void AnnouncePage();
   void SizeChanged();
   void KeyDown(QKeyEvent& event);
   void Wheel(QWheelEvent& event);
@@ -380,6 +422,10 @@ class ThtmlView : public QWidget, private layout::TDocumentHost {
   platform::TTimer animationTimer_;
   void AnimationTick();
   int64_t lastAutoStep_ = 0;
+  std::vector<layout::TFocusTarget> focusTargets_;
+  bool focusTargetsValid_ = false;
+  int focusedTarget_ = -1;
+  uint64_t targetsGeneration_ = 0;
   int wheelRemainder_ = 0;
 };
 

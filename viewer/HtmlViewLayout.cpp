@@ -14,6 +14,9 @@ constexpr int kMaxDocWidth = 2000;
 
 void ThtmlView::LayoutDocument() {
   ++layoutCount_;
+  // The targets are found again in the new lines; the focused one keeps
+  // its place in their order.
+  focusTargetsValid_ = false;
   docWidth_ = 0;
   formatting_ = true;
   try {
@@ -164,6 +167,7 @@ void ThtmlView::PaintDocument(TPaintPanel& panel) {
   if (formatting_ || !panel.MemCanvas) return;
   document_->Draw(*panel.MemCanvas, {marginWidth_, 1, panel.width(), panel.height()}, kMaxDocWidth,
                   marginWidth_ - HBar->Position(), marginHeight_);
+  DrawFocusedTarget(*panel.MemCanvas);
 }
 
 }  // namespace viewer

@@ -92,6 +92,7 @@ void ThtmlView::LoadDocument(const std::string& fullName, uint8_t kind) {
     if (!platform::FileExists(name)) throw platform::EInOutError("Can't locate file: " + name);
     KeepKeyboardFromPage();
     document_->Clear();
+    ForgetFocusTargets();
     images::ImageCache().AgeImages();
     document_->SetDefaults(defFontName_, defPreFontName_, defBackground_, defHotSpotColor_,
                            defFontColor_, defFontSize_);
@@ -105,6 +106,7 @@ void ThtmlView::LoadDocument(const std::string& fullName, uint8_t kind) {
       currentFile_ = platform::ExpandFileName(name);
       currentKind_ = kind;
       FinishLoad(result);
+      AnnouncePage();
       if (!anchor.empty()) {
         ScrollToAnchor(anchor);
       } else if (currentFile_ != kept) {
@@ -266,6 +268,7 @@ void ThtmlView::ClearDocument() {
   if (processing_) return;
   KeepKeyboardFromPage();
   document_->Clear();
+  ForgetFocusTargets();
   document_->SetDefaults(defFontName_, defPreFontName_, defBackground_, defHotSpotColor_,
                          defFontColor_, defFontSize_);
   anchorNames_.clear();

@@ -56,6 +56,11 @@ std::optional<ThtmlView::TLinkHit> ThtmlView::LinkAt(int x, int y) {
 void ThtmlView::PanelMouseDown(platform::TMouseButton button, platform::TShiftState shift, int x,
                                int y) {
   if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+  // The mouse takes over from the keyboard's focus mark.
+  if (focusedTarget_ >= 0) {
+    focusedTarget_ = -1;
+    PaintPanel->update();
+  }
   setFocus();
   linkFollowed_ = false;
   if (button != platform::mbLeft) return;

@@ -44,6 +44,9 @@ class TControlChain {
 
   // What the widgets stand on (null once it is gone).
   QWidget* Surface() const { return surface_; }
+  // Set when a widget the surface stands on orders Tab itself (a page
+  // with links between its controls): Tab from a control goes up to it.
+  bool ParentOrdersTab = false;
   void Add(TChainLink& link);
   void Remove(TChainLink& link);
   // The link's widget was made / is going away.

@@ -1,5 +1,7 @@
 #include "platform/ui/PictureControl.h"
 
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,9 +14,53 @@
 
 namespace platform {
 
+namespace {
+
+// A picture button as screen readers see it: a push button with the name
+// its control was given, pressed as a click.
+class TPictureButtonAccessible : public QAccessibleWidget {
+ public:
+  explicit TPictureButtonAccessible(TImage* image)
+      : QAccessibleWidget(image, QAccessible::Button) {}
+  QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
+  void doAction(const QString& name) override {
+    if (name == pressAction())
+      static_cast<TImage*>(widget())->PostClick();
+    else
+      QAccessibleWidget::doAction(name);
+  }
+};
+
+QAccessibleInterface* PictureButtonFactory(const QString&, QObject* object) {
+  auto* image = dynamic_cast<TImage*>(object);
+  return image && image->IsButton() ? new TPictureButtonAccessible(image) : nullptr;
+}
+
+}  // namespace
+
 TImage::TImage(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void TImage::SetButton(const QString& name) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(PictureButtonFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
+  button_ = true;
+  setFocusPolicy(Qt::TabFocus);
+  setAccessibleName(name);
+}
+
+void TImage::PostClick() {
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (OnClick) OnClick();
+      },
+      Qt::QueuedConnection);
 }
 
 void TImage::SetPicture(Bitmap picture) {
@@ -63,6 +109,13 @@ void TImage::paintEvent(QPaintEvent*) {
     if (const std::optional<QRegion> shape = form->ShapeSeenBy(*this))
       painter.setClipRegion(*shape);
   painter.drawImage(0, 0, shown_);
+  if (button_ && hasFocus()) {
+    // The dotted mark inside the button's edge, inverting what is under it
+    // so that it shows on any picture.
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(3, 3, -4, -4));
+  }
 }
 
 void TImage::mouseMoveEvent(QMouseEvent* event) {
@@ -80,6 +133,28 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
       pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
   if (event->button() == Qt::LeftButton) pressed_ = false;
   if (click && OnClick) OnClick();
+}
+
+void TImage::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (button_ && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+      (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+    if (OnClick) OnClick();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TImage::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+  if (OnFocusChange) OnFocusChange();
+}
+
+void TImage::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
+  if (OnFocusChange) OnFocusChange();
 }
 
 }  // namespace platform

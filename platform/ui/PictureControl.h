@@ -39,11 +39,22 @@ class TImage : public QWidget {
     setGeometry(left, top, width, height);
   }
 
+  // Makes the picture a button for the keyboard and for screen readers: a
+  // tab stop that shows the dotted focus mark, takes Enter and Space as a
+  // click, and reads as a push button named `name` with a press action.
+  void SetButton(const QString& name);
+  bool IsButton() const { return button_; }
+  // A click as the keyboard or a screen reader gives it: after the event
+  // that asked for it, as a click's handler may close the window.
+  void PostClick();
+
   // Mouse events in the control's own pixels. A click is a left press and
   // release that both happen on the control.
   std::function<void(int x, int y)> OnMouseMove;
   std::function<void(Qt::MouseButton button, int x, int y)> OnMouseDown;
   std::function<void()> OnClick;
+  // The control took or lost the focus.
+  std::function<void()> OnFocusChange;
 
   // How many times the picture has changed (drawn into, replaced, loaded).
   int PictureChangeCount() const { return changeCount_; }
@@ -60,6 +71,9 @@ class TImage : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
   void CountChange() { ++changeCount_; }
 
@@ -72,6 +86,7 @@ class TImage : public QWidget {
   int conversionCount_ = 0;
   bool autoSize_ = false;
   bool pressed_ = false;
+  bool button_ = false;
   int changeCount_ = 0;
 };
 

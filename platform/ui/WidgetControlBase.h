@@ -79,7 +79,7 @@ class TChainedWidget : public Widget {
 
  protected:
   bool focusNextPrevChild(bool next) override {
-    if (!link_ || TakesTab(static_cast<const Widget&>(*this)))
+    if (!link_ || TakesTab(static_cast<const Widget&>(*this)) || chain_.ParentOrdersTab)
       return Widget::focusNextPrevChild(next);
     return chain_.MoveFocus(*link_, next);
   }
@@ -126,6 +126,9 @@ class TWidgetControl : public Interface, public TChainLink {
   }
   bool Focused() const override { return widget_ && widget_->hasFocus(); }
   void SetFocus() override { TakeFocus(Qt::OtherFocusReason); }
+  void TabInto(bool forward) override {
+    TakeFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  }
   void SetFont(const TFont& font) override {
     font_ = font;
     hasFont_ = true;

@@ -54,6 +54,17 @@ TWinControl* TWidgetControlParent::FocusedControl() const {
   return ControlOf(focused);
 }
 
+void TWidgetControlParent::SetParentOrdersTab(bool on) {
+  chain_->ParentOrdersTab = on;
+}
+
+QWidget* TWidgetControlParent::WidgetOf(const TWinControl* control) const {
+  if (!control || !parent_) return nullptr;
+  for (QWidget* widget : parent_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (ControlOf(widget) == control) return widget;
+  return nullptr;
+}
+
 void EnsureWidgetApplication() {
   if (QCoreApplication::instance()) return;
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -33,6 +33,12 @@ class TWidgetControlParent : public TControlParent {
   std::unique_ptr<TComboBox> NewComboBox() override;
   std::unique_ptr<TMemo> NewMemo() override;
   TWinControl* FocusedControl() const override;
+  // Tab from a control goes to the parent's widgets (QWidget's
+  // focusNextPrevChild), which then order it; by default the controls
+  // take turns in the order they were made.
+  void SetParentOrdersTab(bool on);
+  // The widget a control of this parent shows while it has one, else null.
+  QWidget* WidgetOf(const TWinControl* control) const;
 
   // Draws the controls that are not hidden into the bitmap, each where it
   // stands on the parent moved by (dx, dy), as the window system would show

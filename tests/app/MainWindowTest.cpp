@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QPainter>
+#include <QTest>
 #include <filesystem>
 
 #include "TestSupport.h"
@@ -186,6 +189,58 @@ TEST_F(Form1Test, ExitButtonHidesTheWindowAtOnce) {
   form_->show();
   ASSERT_TRUE(form_->isVisible());
   form_->ImageClick(6);
+  EXPECT_FALSE(form_->isVisible());
+}
+
+// Without a mouse: the focus starts on the page; Shift+Tab and Tab go
+// through the buttons in reading order and on to the page; a focused button
+// shows its highlighted picture (the mouse's flags untouched) and Space or
+// Enter presses it; screen readers see push buttons named with their
+// captions; Alt+F4 closes the window.
+TEST_F(Form1Test, TheButtonsWorkFromTheKeyboardAndForScreenReaders) {
+  MakeMedium();
+  form_->show();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  EXPECT_EQ(QApplication::focusWidget(), form_->htmlView1);
+  const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), k, modifiers);
+  };
+  key(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), form_->Buttons[5]);
+  EXPECT_EQ(form_->Buttons[5]->Picture(), form_->ImageLists[5]->Image(0));
+  EXPECT_FALSE(form_->Highlighted(6));
+  for (int k = 5; k >= 1; --k) {
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form_->Buttons[k - 1]) << k;
+  }
+  EXPECT_EQ(form_->Buttons[5]->Picture(), form_->ImageLists[5]->Image(1));  // lit no more
+  key(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), form_->Buttons[1]);
+  key(Qt::Key_Space);
+  EXPECT_EQ(form_->htmlView1->CurrentFile(), "D:\\HTML\\internet.htm");
+  key(Qt::Key_Tab);
+  key(Qt::Key_Tab);
+  key(Qt::Key_Return);
+  EXPECT_EQ(form_->htmlView1->CurrentFile(), "D:\\HTML\\products.htm");
+  form_->Buttons[5]->setFocus(Qt::TabFocusReason);
+  key(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), form_->htmlView1);
+
+  const char* captions[] = {"Программы", "Интернет", "Обучение", "Продукты", "Справка", "Выход"};
+  for (int k = 1; k <= 6; ++k) {
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(form_->Buttons[k - 1]);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->role(), QAccessible::Button) << k;
+    EXPECT_EQ(button->text(QAccessible::Name), QString::fromUtf8(captions[k - 1])) << k;
+  }
+  QAccessibleInterface* help = QAccessible::queryAccessibleInterface(form_->Buttons[4]);
+  ASSERT_NE(help->actionInterface(), nullptr);
+  help->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QApplication::processEvents();
+  EXPECT_EQ(form_->htmlView1->CurrentFile(), "D:\\HTML\\help.htm");
+
+  key(Qt::Key_F4, Qt::AltModifier);
   EXPECT_FALSE(form_->isVisible());
 }
 
