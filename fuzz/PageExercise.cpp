@@ -14,6 +14,8 @@
 #include "images/GifImage.h"
 #include "images/ImageCache.h"
 #include "images/ImageModule.h"
+#include "layout/FocusTargets.h"
+#include "layout/PageText.h"
 #include "layout/Section.h"
 #include "tables/Table.h"
 
@@ -449,6 +451,37 @@ void ExerciseForms(layout::TSectionList& doc, platform::TCanvas& canvas, int hei
   }
 }
 
+// What the keyboard and screen readers read of a drawn page: its targets in
+// the order of its positions, where each was drawn and laid out, their
+// names, the page's text and its first heading. Only the first and last
+// targets are measured: a page of many links in one long section would
+// cost its lines once for each.
+void CheckFocusTargets(layout::TSectionList& doc) {
+  const std::vector<layout::TFocusTarget> targets = layout::FocusTargets(doc);
+  int64_t last = -1;
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const layout::TFocusTarget& target = targets[i];
+    const int64_t position = int64_t{target.Section->StartPos} + target.Start;
+    Require(position >= last, "focus targets come in the order of their positions");
+    last = position;
+    Require(target.Start <= target.End, "a target's characters are a range");
+    if (i >= 64 && i + 64 < targets.size()) continue;
+    for (const platform::TRect& box : layout::TargetBoxes(target))
+      Require(box.left <= box.right && box.top <= box.bottom, "a target's box is a rectangle");
+    base::TExtent top = 0, bottom = 0;
+    layout::TargetRows(target, top, bottom);
+    Require(top <= bottom, "a target's rows are a range");
+    const std::string name = layout::TargetName(target);
+    Require(!name.empty() || target.Kind == layout::TFocusTarget::tkControl ||
+                target.Kind == layout::TFocusTarget::tkImageControl,
+            "a link has a name");
+  }
+  const std::string text = layout::DocumentText(doc);
+  Require(text.size() <= static_cast<size_t>(std::max(0, doc.Length)),
+          "the page's text holds its positions");
+  (void)layout::FirstHeading(doc);
+}
+
 }  // namespace
 
 void ExerciseDocument(layout::TSectionList& doc, const parser::TAnchorList& anchors,
@@ -483,6 +516,7 @@ void ExerciseDocument(layout::TSectionList& doc, const parser::TAnchorList& anch
               kMarginY + height);
   CheckPlaces(doc, canvas, walk);
   ExerciseForms(doc, canvas, height);
+  CheckFocusTargets(doc);
   CheckSearch(doc, settings.choice);
   Copy(doc, std::min(a, b), std::max(a, b));
   Copy(doc, 0, length);

@@ -48,6 +48,8 @@ class TWinControl {
   // The focus arrives by Tab (forward) or Shift+Tab: a field selects its
   // text, as the window system does.
   virtual void TabInto(bool /*forward*/) { SetFocus(); }
+  // What screen readers call the control (UTF-8): the words beside it.
+  virtual void SetAccessibleName(const std::string& /*utf8*/) {}
   virtual void SetFont(const TFont& font) = 0;
   virtual const TFont& Font() const = 0;
 

@@ -37,7 +37,8 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 # xmessage and xprop from x11-utils), the Xlib and XFixes headers for the
 # tool that reads the cursor back, weston to run the window as a Wayland
 # client, groff to read the manual pages as man does, clang-format for the
-# check that the sources keep the committed style, and clang-tidy for the
-# check of the program's code for likely bugs.
+# check that the sources keep the committed style, clang-tidy for the check
+# of the program's code for likely bugs, and the desktop's accessibility
+# bus with its Python bindings to read the window as a screen reader does.
 TEST_PACKAGES=(xvfb xdotool xclip imagemagick groff-base openbox x11-utils libx11-dev libxfixes-dev
-               weston clang-format clang-tidy)
+               weston clang-format clang-tidy at-spi2-core dbus python3-pyatspi)

@@ -353,6 +353,8 @@ class ThtmlView : public QWidget, private layout::TDocumentHost {
   // Screen readers hear of the focused link, and of a new page.
   void AnnounceFocusedTarget();
   void AnnouncePage();
+  // Gives the page's fields the names screen readers read.
+  void NameFields();
   void SizeChanged();
   void KeyDown(QKeyEvent& event);
   void Wheel(QWheelEvent& event);

@@ -329,6 +329,17 @@ void ThtmlView::AnnounceFocusedTarget() {
   QAccessible::updateAccessibility(&event);
 }
 
+void ThtmlView::NameFields() {
+  // By the words beside them, for when they take the focus; a button shows
+  // its own words.
+  for (const layout::TFocusTarget& target : FocusTargets())
+    if (target.Kind == layout::TFocusTarget::tkControl &&
+        std::string_view(target.Control->Kind()) != "button")
+      if (platform::TWinControl* control = target.Control->GetControl())
+        control->SetAccessibleName(platform::BytesToUtf8(
+            layout::TargetName(target), platform::CharsetToCodePage(document_->CharSet)));
+}
+
 void ThtmlView::AnnouncePage() {
   if (!QAccessible::isActive()) return;
   QAccessibleEvent named(this, QAccessible::NameChanged);

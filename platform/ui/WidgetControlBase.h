@@ -135,6 +135,10 @@ class TWidgetControl : public Interface, public TChainLink {
     if (widget_) widget_->setFont(ToQFont(font_));
   }
   const TFont& Font() const override { return font_; }
+  void SetAccessibleName(const std::string& utf8) override {
+    accessibleName_ = QString::fromStdString(utf8);
+    if (widget_) widget_->setAccessibleName(accessibleName_);
+  }
 
   QWidget* FocusWidget() const override { return widget_; }
   // A hidden widget cannot take the focus: a control the document has not
@@ -166,6 +170,7 @@ class TWidgetControl : public Interface, public TChainLink {
     Frame()->setProperty(kControlProperty, self);
     Setup(*widget_);
     if (hasFont_) widget_->setFont(ToQFont(font_));
+    if (!accessibleName_.isEmpty()) widget_->setAccessibleName(accessibleName_);
     Frame()->setGeometry(bounds_.left, bounds_.top, bounds_.Width(), bounds_.Height());
     Restore(*widget_);
     // A window not shown gets its widgets' sizes when a picture is taken of
@@ -234,7 +239,8 @@ class TWidgetControl : public Interface, public TChainLink {
   TEventHook* hook_ = nullptr;  // a child of the widget
   TRect bounds_;
   TFont font_;
-  bool hasFont_ = false;  // a widget without one keeps the window system's
+  bool hasFont_ = false;
+  QString accessibleName_;  // a widget without one keeps the window system's
   bool visible_ = false;
 };
 

@@ -122,6 +122,58 @@ thumb_colour=$(convert "$work/1-start-bar.png" -crop 1x1+0+20 txt:- | grep -o '#
 top_start=$(thumb_top "$work/1-start-bar.png")
 [ -n "$top_start" ] || fail "start page: no scroll bar thumb in the viewer's scroll bar"
 
+# ---- 1b. Without the mouse. Tab from the page reaches its first link
+# ("Quillmoor Офис 2026") and frames it with the dotted focus mark: a strip
+# of changed pixels no taller than a line. Enter starts the first installer
+# as a click would (its dialog, xmessage here). Shift+Tab twice reaches the
+# fifth button, which shows its highlighted picture and its own mark, and
+# Space presses it: the help page.
+xdotool windowfocus --sync "$window" key Tab
+# The box around the pixels that differ between two grabs, as "w h x y".
+changes() {
+  convert "$1" "$2" -compose difference -composite -threshold 0 -bordercolor black -border 1 \
+    -format '%@' info: 2>/dev/null | tr 'x+' '  ' | awk '{ print $1, $2, $3 - 1, $4 - 1 }'
+}
+marked() {
+  read -r cw ch cx cy <<CHANGED
+$(changes "$work/1-start-window.png" "$1-window.png")
+CHANGED
+  seen="changed ${cw:-0}x${ch:-0} at (${cx:-}, ${cy:-}) of the window"
+  [ "${cw:-0}" -gt 60 ] && [ "${ch:-0}" -ge 10 ] && [ "${ch:-0}" -le 24 ] &&
+    [ "${cy:-0}" -ge "$panel_y" ] && [ $((cy + ch)) -le $((panel_y + panel_h)) ]
+}
+until_seen 1b-tab marked || fail "Tab: no focus mark around the start page's first link ($seen)"
+xdotool key Return
+installer=""
+n=0
+while [ -z "$installer" ]; do
+  installer=$(xdotool search --onlyvisible --class Xmessage 2>/dev/null | head -n 1)
+  grep -q "would now install: Quillmoor Office 2026" "$work/launcher.log" 2>/dev/null && installer=log
+  n=$((n + 1))
+  [ $n -lt 40 ] || fail "Enter on the first link: the first installer did not start"
+  sleep 0.25
+done
+[ "$installer" = log ] || xdotool windowkill "$installer"
+xdotool windowfocus --sync "$window" key shift+Tab key shift+Tab
+help_button() {
+  read -r cw ch cx cy <<CHANGED
+$(changes "$work/1b-tab-window.png" "$1-window.png")
+CHANGED
+  seen="changed ${cw:-0}x${ch:-0} at (${cx:-}, ${cy:-}) of the window"
+  # The fifth button's place, 203 x 39 at (220, 437); the link's mark is
+  # gone from the page too.
+  [ "${cx:-0}" -le 225 ] && [ "${cy:-0}" -le $((panel_y + panel_h)) ] &&
+    [ $((cx + cw)) -ge 418 ] && [ $((cy + ch)) -ge 470 ]
+}
+until_seen 1b-button help_button || fail "Shift+Tab: the fifth button does not show the focus ($seen)"
+xdotool key space
+help_page() {
+  background=$(dominant "$1.png")
+  seen="background $background"
+  [ "$background" = "#FFFFF0" ]
+}
+until_seen 1b-space help_page || fail "Space on the fifth button: no help page ($seen)"
+
 # ---- 2. The second button shows the Internet page.
 click_client 321 79
 until_seen 2-button internet_page ||

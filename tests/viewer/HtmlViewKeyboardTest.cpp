@@ -199,6 +199,16 @@ TEST_F(KeyboardTest, ScreenReadersSeeThePageItsTextAndItsLinks) {
   QApplication::processEvents();
   EXPECT_EQ(followed_, std::vector<std::string>{"next.htm"});
 
+  // A field is named by the words beside it, a button keeps its own.
+  Load("<FORM>Имя: <INPUT NAME=n> <INPUT TYPE=submit VALUE=Send></FORM>");
+  Key(Qt::Key_Tab);
+  ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+  EXPECT_EQ(QApplication::focusWidget()->accessibleName(), QString::fromUtf8("Имя:"));
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(
+      QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name),
+      "Send");
+
   // A page with a title is named by it; the old page's link is gone.
   Page("t.htm", "<TITLE>Установка</TITLE><H1>heading</H1>");
   view_->LoadFromFile("\\t.htm");
