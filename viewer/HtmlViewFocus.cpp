@@ -91,11 +91,12 @@ void ThtmlView::ScrollTargetIntoView(const layout::TFocusTarget& target) {
   layout::TargetRows(target, top, bottom);
   const int64_t shownTop = document_->YOffset;
   const int64_t shownBottom = shownTop + PaintPanel->height();
-  int64_t y = shownTop;
-  if (bottom > shownBottom) y = int64_t{bottom} - PaintPanel->height();
-  if (top < y) y = top;
-  y -= marginHeight_ * (y != shownTop && top == y ? 1 : 0);
-  if (y == shownTop) return;
+  if (top >= shownTop && bottom <= shownBottom) return;
+  // The least scroll that shows it whole with the page's margin beside it;
+  // its top when it is taller than the view.
+  int64_t y = top < shownTop ? int64_t{top} - marginHeight_
+                             : int64_t{bottom} + marginHeight_ - PaintPanel->height();
+  if (y > top) y = int64_t{top} - marginHeight_;
   SetScrollTop(static_cast<int>(std::clamp<int64_t>(y, 0, INT32_MAX)));
 }
 
@@ -164,7 +165,7 @@ void ThtmlView::ActivateTarget(int index) {
       linkUrl_ = target.Link.Url;
       linkTarget_ = target.Link.Target;
       // A server-side map hears of a click at its top left corner.
-      if (target.Kind == layout::TFocusTarget::tkLink && target.Image == nullptr)
+      if (target.Kind == layout::TFocusTarget::tkLink)
         for (const auto& image : target.Section->Images)
           if (image->IsMap && image->Pos >= target.Start && image->Pos < target.End) {
             linkUrl_ += "?0,0";

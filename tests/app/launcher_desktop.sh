@@ -316,6 +316,39 @@ elif [ "$chash" != "$arrow" ]; then
   fail "cursor: over the viewer's scroll bar it is not the arrow shown over the skin ($cursor_seen; picture cursor-bar.pam)"
 fi
 
+# ---- (d2) Under the window manager the keyboard works as without one: Tab
+# goes from the Internet page to its first link, and Enter follows it as a
+# click does (xdg-open gets its address). Alt+F4, the window manager's own
+# key here, closes the window: the launcher ends, with status 0.
+opened_before=$(cat "$work/opened.txt" 2>/dev/null | wc -l)
+xdotool windowactivate --sync "$window"
+wait_active "$window" || die "keyboard: openbox did not make the launcher active"
+xdotool key Tab Return
+first="http://www.quillmoor.example/"
+n=0
+until [ "$(cat "$work/opened.txt" 2>/dev/null | wc -l)" -gt "$opened_before" ]; do
+  n=$((n + 1))
+  [ $n -lt 40 ] || break
+  sleep 0.25
+done
+last=$(tail -n 1 "$work/opened.txt" 2>/dev/null)
+[ "$last" = "$first" ] ||
+  fail "keyboard: Tab and Enter on the Internet page did not open $first (xdg-open got: '$last')"
+xdotool key alt+F4
+n=0
+while kill -0 "$launcher_pid" 2>/dev/null && [ $n -lt 100 ]; do
+  n=$((n + 1))
+  sleep 0.1
+done
+if kill -0 "$launcher_pid" 2>/dev/null; then
+  fail "Alt+F4: the launcher is still running after 10 s"
+else
+  wait "$launcher_pid"
+  status=$?
+  launcher_pid=""
+  [ $status -eq 0 ] || fail "Alt+F4: the launcher ended with status $status"
+fi
+
 # ---- (e) Started while another program is active, under a window manager
 # that gives new windows no focus, the launcher shows its start page without
 # a click, whether or not it gets the focus.
