@@ -203,6 +203,9 @@ class ThtmlView : public QWidget, private layout::TDocumentHost {
   uint64_t TargetsGeneration() const { return targetsGeneration_; }
   // The page's name for screen readers: its title, else its first heading.
   std::string PageName();
+  // Gives the page's fields the names screen readers read: done when a
+  // screen reader reads the page, so that others pay nothing for it.
+  void NameFields();
   // The widget of a form control of the page, while it has one.
   QWidget* ControlWidget(const layout::TFormControlObj& control) const;
 
@@ -353,8 +356,6 @@ class ThtmlView : public QWidget, private layout::TDocumentHost {
   // Screen readers hear of the focused link, and of a new page.
   void AnnounceFocusedTarget();
   void AnnouncePage();
-  // Gives the page's fields the names screen readers read.
-  void NameFields();
   void SizeChanged();
   void KeyDown(QKeyEvent& event);
   void Wheel(QWheelEvent& event);

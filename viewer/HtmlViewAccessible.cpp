@@ -254,7 +254,10 @@ class TPageAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
     const Stamp stamp{view.TargetsGeneration(), view.LayoutCount(),
                       view.PaintPanel->children().size(), targets.size()};
     if (stamp == childrenStamp_) return children_;
-    if (stamp.generation != childrenStamp_.generation) Forget();
+    if (stamp.generation != childrenStamp_.generation) {
+      Forget();
+      view.NameFields();
+    }
     childrenStamp_ = stamp;
     children_.clear();
     for (size_t i = 0; i < targets.size(); ++i) {
@@ -342,6 +345,7 @@ void ThtmlView::NameFields() {
 
 void ThtmlView::AnnouncePage() {
   if (!QAccessible::isActive()) return;
+  NameFields();
   QAccessibleEvent named(this, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&named);
   QAccessibleEvent changed(this, QAccessible::DocumentContentChanged);

@@ -106,7 +106,6 @@ void ThtmlView::LoadDocument(const std::string& fullName, uint8_t kind) {
       currentFile_ = platform::ExpandFileName(name);
       currentKind_ = kind;
       FinishLoad(result);
-      NameFields();
       AnnouncePage();
       if (!anchor.empty()) {
         ScrollToAnchor(anchor);

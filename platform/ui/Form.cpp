@@ -1,5 +1,6 @@
 #include "platform/ui/Form.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFont>
 #include <QMouseEvent>
@@ -12,7 +13,22 @@
 
 namespace platform {
 
+namespace {
+
+// A form is a window to screen readers, named with its caption.
+QAccessibleInterface* FormFactory(const QString&, QObject* object) {
+  auto* form = dynamic_cast<TForm*>(object);
+  return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
+
+}  // namespace
+
 TForm::TForm() : QWidget(nullptr) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(FormFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
   setMouseTracking(true);
   Font.Observer = this;
   FontChanged();

@@ -227,6 +227,9 @@ TEST_F(Form1Test, TheButtonsWorkFromTheKeyboardAndForScreenReaders) {
   key(Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), form_->htmlView1);
 
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+  EXPECT_EQ(window->role(), QAccessible::Window);
+  EXPECT_EQ(window->text(QAccessible::Name), QString::fromUtf8("Мастер установки (by Quillmoor)"));
   const char* captions[] = {"Программы", "Интернет", "Обучение", "Продукты", "Справка", "Выход"};
   for (int k = 1; k <= 6; ++k) {
     QAccessibleInterface* button = QAccessible::queryAccessibleInterface(form_->Buttons[k - 1]);

@@ -17,6 +17,9 @@ START_TEXT = "Добро пожаловать!"
 FIRST_LINK = "Quillmoor Офис 2026"
 HELP_LINK = "Справка"
 HELP_TITLE = "Справка"
+PRODUCTS_TITLE = "Продукты и серийные номера"
+KEY = "QM-OF26-7H3K-22PX-91QA"
+KEY_MESSAGE = "Серийный номер : %s занесен в буфер обмена" % KEY
 
 
 def fail(message):
@@ -66,6 +69,22 @@ def document(app):
     return None
 
 
+def do_action(node, wanted):
+    """Runs the node's action of that name (any case); fails when it has none."""
+    action = node.queryAction()
+    names = [action.getName(i).lower() for i in range(action.nActions)]
+    if wanted not in names:
+        fail("%s '%s' has no %s action (actions: %s)" % (node.getRoleName(), node.name, wanted, names))
+    action.doAction(names.index(wanted))
+
+
+def named(root, role, name):
+    for node, _ in walk(root):
+        if node.getRole() == role and node.name == name:
+            return node
+    return None
+
+
 def describe(app):
     return "; ".join("%s%s '%s'" % ("  " * depth, node.getRoleName(), node.name)
                      for node, depth in walk(app))
@@ -76,8 +95,9 @@ def main():
     work = sys.argv[2]
     app = until("the launcher on the accessibility bus", lambda: launcher_app(pid))
     window = until("the launcher's window", lambda: app.getChildAtIndex(0) if app.childCount else None)
-    if window.name != TITLE:
-        fail("the window is named '%s', not '%s'" % (window.name, TITLE))
+    if window.name != TITLE or window.getRole() != pyatspi.ROLE_FRAME:
+        fail("the window is a %s named '%s', not a frame named '%s'"
+             % (window.getRoleName(), window.name, TITLE))
 
     def start_page():
         doc = document(app)
@@ -92,11 +112,6 @@ def main():
     for name in BUTTONS:
         if name not in buttons:
             fail("no push button named '%s' (push buttons: %s)" % (name, buttons))
-    press = [node for node, _ in walk(window)
-             if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name == BUTTONS[0]][0]
-    actions = press.queryAction()
-    if "press" not in [actions.getName(i).lower() for i in range(actions.nActions)]:
-        fail("the button '%s' has no press action" % BUTTONS[0])
 
     text = doc.queryText()
     content = text.getText(0, -1)
@@ -107,17 +122,43 @@ def main():
     for name in (FIRST_LINK, HELP_LINK):
         if name not in links:
             fail("no link named '%s' (links: %s)" % (name, list(links)))
-    action = links[HELP_LINK].queryAction()
-    names = [action.getName(i).lower() for i in range(action.nActions)]
-    if "jump" not in names:
-        fail("the link '%s' has no jump action (actions: %s)" % (HELP_LINK, names))
-    action.doAction(names.index("jump"))
+    do_action(links[HELP_LINK], "jump")
 
     def help_page():
         page = document(app)
         return page if page is not None and page.name == HELP_TITLE else None
 
     until("the help page after the link's jump action", help_page)
+
+    # The launcher's message boxes are Qt's own: the key box, opened from the
+    # products page's first key link, is a dialog named with the window's
+    # title whose words are read, and its OK button closes it.
+    do_action(named(window, pyatspi.ROLE_PUSH_BUTTON, BUTTONS[3]), "press")
+
+    def products_link():
+        page = document(app)
+        if page is None or page.name != PRODUCTS_TITLE:
+            return None
+        return named(page, pyatspi.ROLE_LINK, KEY)
+
+    do_action(until("the products page with the link '%s'" % KEY, products_link), "jump")
+
+    def key_box():
+        for i in range(app.childCount):
+            box = app.getChildAtIndex(i)
+            if box is not None and box.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT):
+                return box
+        return None
+
+    box = until("a message box after the key link (the tree: %s)" % describe(app), key_box)
+    words = [node.name for node, _ in walk(box)]
+    if box.name != TITLE or KEY_MESSAGE not in words:
+        fail("the key box is named '%s' and reads %s" % (box.name, words))
+    ok = [node for node, _ in walk(box) if node.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+    if not ok:
+        fail("the key box has no button")
+    do_action(ok[0], "press")
+    until("the key box closed", lambda: key_box() is None or None)
     print("ok")
 
 

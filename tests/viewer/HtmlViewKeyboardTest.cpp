@@ -199,8 +199,10 @@ TEST_F(KeyboardTest, ScreenReadersSeeThePageItsTextAndItsLinks) {
   QApplication::processEvents();
   EXPECT_EQ(followed_, std::vector<std::string>{"next.htm"});
 
-  // A field is named by the words beside it, a button keeps its own.
+  // A field is named by the words beside it, a button keeps its own, once
+  // a screen reader has read the page.
   Load("<FORM>Имя: <INPUT NAME=n> <INPUT TYPE=submit VALUE=Send></FORM>");
+  EXPECT_EQ(page->childCount(), 2);
   Key(Qt::Key_Tab);
   ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
   EXPECT_EQ(QApplication::focusWidget()->accessibleName(), QString::fromUtf8("Имя:"));
