@@ -376,6 +376,14 @@ void TChecker::CheckPage(const std::string& page) {
   }
   for (const auto& box : boxes_->shown)
     Add(page, 0, "the launcher would show '" + Shown(box.text) + "' and leave that part out");
+  for (const auto& lost : view_.UnshownCharacters())
+    Add(page, lost.Line, "characters not shown: " + Escaped(lost.Characters));
+  if (!parser::AnnouncesUtf8(*bytes) && parser::LooksLikeUtf8(*bytes))
+    Add(page, 0,
+        "the page is saved as UTF-8 but does not say so: the launcher shows it as Windows-" +
+            std::to_string(platform::AnsiCodePage()) +
+            "; add <META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">",
+        true);
   auto& anchors = anchors_[PageKey(page)];
   for (const auto& [name, section] : view_.AnchorNames()) anchors.insert(name);
 

@@ -536,6 +536,18 @@ void ExercisePage(std::string_view html, const PageSettings& settings) {
   doc.SetDefaults(std::string(settings.fontName), std::string(settings.fixedFontName),
                   platform::clWhite, 0xFF0000, platform::clBlack, 12);
   parser::TAnchorList anchors;
+  // A page that announces UTF-8 is read as the file reader reads it:
+  // turned into the code page that holds it, lost characters on rising
+  // lines.
+  std::string converted;
+  if (parser::AnnouncesUtf8(html)) {
+    parser::TConvertedPage page = parser::ConvertUtf8Page(html, {1251, 1252});
+    for (size_t i = 1; i < page.Lost.size(); ++i)
+      Require(page.Lost[i - 1].Line < page.Lost[i].Line, "lost characters come by rising lines");
+    converted = std::move(page.Bytes);
+    html = converted;
+  }
+  (void)parser::LooksLikeUtf8(html);
   try {
     parser::ParseHtmlBuffer(doc, anchors, html, {});
   } catch (const parser::EParseError&) {

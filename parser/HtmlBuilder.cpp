@@ -3,7 +3,10 @@
 // Builder object per parse; these are its entries.
 #include "parser/HtmlBuilder.h"
 
+#include <cstdio>
+
 #include "parser/Builder.h"
+#include "platform/CodePage.h"
 #include "platform/Paths.h"
 
 namespace parser {
@@ -42,10 +45,38 @@ TParseResult Run(layout::TSectionList& document, TAnchorList& anchors, const TPa
   return builder.Result();
 }
 
+// The first bytes of a file, as many as can announce its encoding.
+std::string EncodingWindow(const std::filesystem::path& file) {
+  std::string head(kEncodingWindow, '\0');
+  std::FILE* f = platform::OpenRegularFile(file);
+  if (!f) return {};
+  head.resize(std::fread(head.data(), 1, head.size(), f));
+  std::fclose(f);
+  return head;
+}
+
 }  // namespace
 
 TParseResult ParseHtmlFile(layout::TSectionList& document, TAnchorList& anchors,
                            const std::filesystem::path& file, const TParseHooks& hooks) {
+  if (AnnouncesUtf8(EncodingWindow(file))) {
+    if (const std::optional<std::string> bytes =
+            platform::ReadHostFile(file, platform::kMaxWholeFileBytes)) {
+      const int own = platform::CharsetToCodePage(document.CharSet);
+      TConvertedPage page = ConvertUtf8Page(*bytes, {own, own == 1251 ? 1252 : 1251});
+      if (page.CodePage != own) document.CharSet = platform::CodePageToCharset(page.CodePage);
+      TParseResult result = Run(
+          document, anchors, hooks,
+          [&](THtmlScanner& s) {
+            s.Source().OpenMemory(page.Bytes.data(), page.Bytes.size());
+            return true;
+          },
+          false, true);
+      result.CodePage = page.CodePage;
+      result.Lost = std::move(page.Lost);
+      return result;
+    }
+  }
   return Run(
       document, anchors, hooks, [&](THtmlScanner& s) { return s.Source().OpenFile(file); }, false,
       true);

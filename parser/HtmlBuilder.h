@@ -11,6 +11,7 @@
 #include "layout/Fonts.h"
 #include "layout/Section.h"
 #include "layout/SectionList.h"
+#include "parser/PageEncoding.h"
 #include "parser/Scanner.h"
 
 namespace parser {
@@ -43,10 +44,19 @@ struct TParseResult {
   std::string Title;
   std::string Base;
   std::string BaseTarget;
+  // A page that announced UTF-8: the code page it was read in (0 for a
+  // page read as its bytes stand), and the lines with characters that code
+  // page lacks, shown as '?'.
+  int CodePage = 0;
+  std::vector<TConvertedPage::Unshown> Lost;
 };
 
 // Reads an HTML file (a host path) into the document; an unterminated
-// comment ends the parse quietly with what was built.
+// comment ends the parse quietly with what was built. A page that announces
+// UTF-8 is read in the code page that holds its characters: the
+// document's own (its CharSet) first, then the other one the fonts show
+// (Windows-1251 and Windows-1252); the document's CharSet becomes that code
+// page's.
 TParseResult ParseHtmlFile(layout::TSectionList& document, TAnchorList& anchors,
                            const std::filesystem::path& file, const TParseHooks& hooks);
 // Reads a memory block; an unterminated comment reaches the caller

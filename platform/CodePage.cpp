@@ -71,6 +71,10 @@ int CharsetToCodePage(uint8_t charset) {
   return charset == RUSSIAN_CHARSET ? 1251 : 1252;
 }
 
+uint8_t CodePageToCharset(int codePage) {
+  return codePage == 1251 ? RUSSIAN_CHARSET : ANSI_CHARSET;
+}
+
 char32_t ByteToUnicode(uint8_t byte, int codePage) {
   if (byte < 0x80) return byte;
   if (codePage == 1251) return byte >= 0xC0 ? 0x410 + (byte - 0xC0) : kCp1251Low[byte - 0x80];

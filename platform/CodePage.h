@@ -15,6 +15,9 @@ constexpr uint8_t RUSSIAN_CHARSET = 204;
 // The Windows code page of a character set: 204 is 1251, everything else
 // that we do not know is read as 1252.
 int CharsetToCodePage(uint8_t charset);
+// The character set of a code page: 1251 is RUSSIAN_CHARSET, 1252 and what
+// we do not know ANSI_CHARSET.
+uint8_t CodePageToCharset(int codePage);
 
 // The Unicode character of a byte in code page 1251 or 1252 (others as 1252).
 // Bytes a code page leaves undefined map to the C1 control of the same value.

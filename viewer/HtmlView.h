@@ -300,6 +300,9 @@ class ThtmlView : public QWidget, private layout::TDocumentHost {
   bool AutoScrolling() const { return autoScrolling_; }
   int RefreshDelay() const { return refreshDelay_; }
   const std::string& RefreshUrl() const { return refreshUrl_; }
+  // The lines of the page shown (a UTF-8 one) whose characters no code
+  // page the viewer shows holds: they show as '?'.
+  const std::vector<parser::TConvertedPage::Unshown>& UnshownCharacters() const { return unshown_; }
   // How many full layouts ran (LayoutDocument calls).
   int LayoutCount() const { return layoutCount_; }
   // The canvas hit tests measure text with.
@@ -429,6 +432,7 @@ class ThtmlView : public QWidget, private layout::TDocumentHost {
   bool focusTargetsValid_ = false;
   int focusedTarget_ = -1;
   uint64_t targetsGeneration_ = 0;
+  std::vector<parser::TConvertedPage::Unshown> unshown_;
   int wheelRemainder_ = 0;
 };
 

@@ -93,6 +93,9 @@ void ThtmlView::LoadDocument(const std::string& fullName, uint8_t kind) {
     KeepKeyboardFromPage();
     document_->Clear();
     ForgetFocusTargets();
+    // A UTF-8 page may have been read in another code page than the
+    // viewer's; each page starts from the viewer's own.
+    document_->CharSet = charSet_;
     images::ImageCache().AgeImages();
     document_->SetDefaults(defFontName_, defPreFontName_, defBackground_, defHotSpotColor_,
                            defFontColor_, defFontSize_);
@@ -105,6 +108,7 @@ void ThtmlView::LoadDocument(const std::string& fullName, uint8_t kind) {
       const std::string kept = currentFile_;
       currentFile_ = platform::ExpandFileName(name);
       currentKind_ = kind;
+      unshown_ = result.Lost;
       FinishLoad(result);
       AnnouncePage();
       if (!anchor.empty()) {

@@ -265,4 +265,29 @@ TEST(MediumCheck, AMediumWithoutItsHtmlFolderCannotBeRead) {
             "the medium cannot be read\n");
 }
 
+// Pages saved as UTF-8: one that says so is read, and each line with
+// characters no code page of the launcher holds is reported; one that does
+// not say so is the likely mojibake, a warning.
+TEST(MediumCheck, Utf8PagesAreCheckedForWhatTheyCannotShow) {
+  testing_support::TempDir medium;
+  fs::copy(fs::path(LAUNCHER_SOURCE_DIR) / "demo", medium.Path(), fs::copy_options::recursive);
+  const fs::path html = medium.Path() / "HTML";
+  std::ofstream(html / "help.htm", std::ios::binary)
+      << "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">\n"
+         "<P>Справка\n<P>Ελληνικά and café\n<P>中文 <A HREF=\"soft.htm\">back</A>\n";
+  std::ofstream(html / "tutor.htm", std::ios::binary)
+      << "<P>Обучение без объявления <A HREF=\"soft.htm\">back</A>\n";
+  const auto [status, text] = Check(medium.Path());
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(text.find("M/HTML/help.htm:3: characters not shown: Εληνικάé\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("M/HTML/help.htm:4: characters not shown: 中文\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("M/HTML/tutor.htm:0: warning: the page is saved as UTF-8 but does not say "
+                      "so: the launcher shows it as Windows-1251; add <META "
+                      "HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">\n"),
+            std::string::npos)
+      << text;
+}
+
 }  // namespace

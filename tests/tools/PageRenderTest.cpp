@@ -4,9 +4,12 @@
 
 #include <QImage>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "TestSupport.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -105,6 +108,65 @@ TEST(BandedPng, APictureOverThePixelCeilingIsRefused) {
   EXPECT_FALSE(tools::WritePagePng(page, settings, path, error));
   EXPECT_NE(error.find("at most 268435456 pixels"), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A page saved as UTF-8, with a byte-order mark or a META that says so,
+// shows exactly as the same page saved in the code page that holds its
+// characters: the same dump and the same picture. A Western page on the
+// launcher (whose own code page is Windows-1251) is read in Windows-1252.
+TEST(Utf8Pages, ShowAsTheirEightBitOriginals) {
+  testing_support::TempDir folder;
+  const std::string meta =
+      "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">\n";
+  const struct {
+    const char* name;
+    std::string utf8;
+    int codePage;
+  } pages[] = {
+      {"russian", "<TITLE>Добро</TITLE><H1>Добро пожаловать!</H1><P>Выберите «программу» — и всё.",
+       1251},
+      {"western", "<TITLE>Café</TITLE><H1>Bienvenue à bord</H1><P>Ça coûte 5 € — déjà payé.", 1252},
+  };
+  const auto read = [&](const std::string& file, const std::string& bytes, int charSet,
+                        int* codePage) {
+    const std::filesystem::path path = folder.Path() / file;
+    std::ofstream(path, std::ios::binary) << bytes;
+    tools::PageSettings settings;
+    settings.FontName = settings.PreFontName = "TestFont";
+    settings.CharSet = charSet;
+    tools::LaidOutPage page = tools::LayOutFile(path, settings);
+    if (codePage) *codePage = page.Result.CodePage;
+    std::ostringstream dump;
+    tools::DumpDocument(page, dump);
+    settings.FontName = settings.PreFontName = "Arial";
+    tools::LaidOutPage drawn = tools::LayOutFile(path, settings);
+    const platform::Bitmap picture = tools::RenderPage(drawn, settings);
+    return std::make_pair(dump.str(), picture);
+  };
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.name);
+    // The original is shown in its own code page; the UTF-8 copies on the
+    // launcher's Windows-1251 viewer.
+    const int originalCharSet = platform::CodePageToCharset(p.codePage);
+    // Its META names its own code page, which an 8-bit page's reader ignores.
+    const std::string ownMeta =
+        "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+        "charset=windows-" +
+        std::to_string(p.codePage) + "\">\n";
+    const auto original =
+        read(std::string(p.name) + "-8bit.htm", ownMeta + platform::Utf8ToBytes(p.utf8, p.codePage),
+             originalCharSet, nullptr);
+    for (const auto& [kind, bytes] : {std::make_pair("bom", "\xEF\xBB\xBF" + meta + p.utf8),
+                                      std::make_pair("meta", meta + p.utf8)}) {
+      SCOPED_TRACE(kind);
+      int codePage = 0;
+      const auto copy = read(std::string(p.name) + "-" + kind + ".htm", bytes,
+                             platform::RUSSIAN_CHARSET, &codePage);
+      EXPECT_EQ(codePage, p.codePage);
+      EXPECT_EQ(copy.first, original.first);
+      EXPECT_TRUE(copy.second == original.second) << "the pictures differ";
+    }
+  }
 }
 
 }  // namespace
