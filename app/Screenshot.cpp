@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -15,10 +16,16 @@ namespace app {
 QImage GrabWindow(QWidget& window, const std::optional<platform::Region>& region) {
   QImage image = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
   if (!region) return image;
+  // At a screen's scale the picture holds device pixels; the shape is in
+  // the window's own, and a device pixel is inside where its centre is.
+  const double scale = image.devicePixelRatio();
+  const auto logical = [scale](int device) {
+    return static_cast<int>(std::floor((device + 0.5) / scale));
+  };
   for (int y = 0; y < image.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < image.width(); ++x)
-      if (!region->Contains(x, y)) line[x] = 0;
+      if (!region->Contains(logical(x), logical(y))) line[x] = 0;
   }
   return image;
 }

@@ -32,20 +32,21 @@ struct Options {
   std::optional<std::string> page;
   std::optional<int> scroll;
   std::optional<std::string> screenshotAll;
+  std::optional<std::string> scale;
   bool check = false;
 };
 
 constexpr const char* kUsage =
-    "usage: launcher [--root DIR] [--screenshot FILE.png [--page NAME] [--scroll Y]]\n"
+    "usage: launcher [--root DIR] [--scale F] [--screenshot FILE.png [--page NAME] [--scroll Y]]\n"
     "       launcher --check [--root DIR]\n"
-    "       launcher --screenshot-all DIR [--root DIR]\n"
+    "       launcher --screenshot-all DIR [--root DIR] [--scale F]\n"
     "       launcher --help | --version\n";
 
 bool ParseOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool named = arg == "--root" || arg == "--screenshot" || arg == "--page" ||
-                       arg == "--screenshot-all" || arg == "--scroll";
+                       arg == "--screenshot-all" || arg == "--scroll" || arg == "--scale";
     if (named && i + 1 < argc) {
       const std::string value = argv[++i];
       if (value.empty()) {
@@ -62,6 +63,18 @@ bool ParseOptions(int argc, char** argv, Options& options) {
           return false;
         }
         options.scroll = *y;
+        continue;
+      }
+      if (arg == "--scale") {
+        // A screen's scale factor, as the window system takes it.
+        char* end = nullptr;
+        const double factor = std::strtod(value.c_str(), &end);
+        if (*end != '\0' || !(factor >= 0.5 && factor <= 4)) {
+          std::fprintf(stderr, "launcher: --scale needs a number from 0.5 to 4, not %s\n",
+                       value.c_str());
+          return false;
+        }
+        options.scale = value;
         continue;
       }
       (arg == "--root"         ? options.root
@@ -142,6 +155,9 @@ int main(int argc, char** argv) {
   // Screenshots and checks need no display.
   const bool headless = options.screenshot || options.screenshotAll || options.check;
   if (headless && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The window at a screen's scale: every pixel the window system's
+  // (screenshots are in device pixels).
+  if (options.scale) setenv("QT_SCALE_FACTOR", options.scale->c_str(), 1);
 
   if (!options.root) {
     const std::filesystem::path root = platform::DefaultMediumRoot();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -12,6 +13,63 @@ namespace platform {
 
 TCanvas::TCanvas(Bitmap& target) : target_(&target) {
   ResetClip();
+}
+
+namespace {
+
+// round(v) for the device positions of a scaled canvas: halves go up, so
+// that a shape and its neighbour share one edge.
+int64_t RoundDevice(double v) {
+  return static_cast<int64_t>(std::floor(v + 0.5));
+}
+
+}  // namespace
+
+void TCanvas::SetScale(double scale) {
+  scale_ = scale == 1.0 || !(scale == scale) ? 1.0 : std::clamp(scale, kMinScale, kMaxScale);
+  SetWindowOrg(origin_.x, origin_.y);
+  logicalFace_ = deviceFace_ = nullptr;
+}
+
+double TCanvas::ScaleFor(double devicePixelRatio) {
+  if (!(devicePixelRatio > 0) || std::abs(devicePixelRatio - 1) < 0.01) return 1;
+  return std::clamp(devicePixelRatio, kMinScale, kMaxScale);
+}
+
+void TCanvas::SetWindowOrg(int x, int y) {
+  origin_ = {x, y};
+  deviceOriginX_ = RoundDevice(x * scale_);
+  deviceOriginY_ = RoundDevice(y * scale_);
+}
+
+int64_t TCanvas::DeviceX(int64_t x) const {
+  if (!Scaled()) return x - origin_.x;
+  return RoundDevice(static_cast<double>(x) * scale_) - deviceOriginX_;
+}
+
+int64_t TCanvas::DeviceY(int64_t y) const {
+  if (!Scaled()) return y - origin_.y;
+  return RoundDevice(static_cast<double>(y) * scale_) - deviceOriginY_;
+}
+
+int TCanvas::DevicePenWidth() const {
+  const int width = std::max(1, Pen.Width);
+  if (!Scaled()) return width;
+  return static_cast<int>(std::clamp<int64_t>(RoundDevice(width * scale_), 1, kFarCoordinate));
+}
+
+const FontFace& TCanvas::DeviceFace() const {
+  const FontFace& logical = Font.Face();
+  if (!Scaled()) return logical;
+  if (&logical != logicalFace_) {
+    // The em at the device size: a cell height asked for at the logical
+    // size has become this em already.
+    const int64_t ppem = std::max<int64_t>(1, RoundDevice(logical.Ppem() * scale_));
+    deviceFace_ = &ResolveFont(
+        FontRequest{Font.Name(), -static_cast<int>(ppem), Font.Style(), Font.Charset()});
+    logicalFace_ = &logical;
+  }
+  return *deviceFace_;
 }
 
 void TCanvas::ResetClip() {
@@ -32,7 +90,7 @@ TRect TCanvas::ClipRect() const {
 }
 
 TRect TCanvas::ToDevice(int64_t left, int64_t top, int64_t right, int64_t bottom) const {
-  return ClampedRect(left - origin_.x, top - origin_.y, right - origin_.x, bottom - origin_.y);
+  return ClampedRect(DeviceX(left), DeviceY(top), DeviceX(right), DeviceY(bottom));
 }
 
 TRect TCanvas::VisibleLogical() const {
@@ -41,6 +99,17 @@ TRect TCanvas::VisibleLogical() const {
 }
 
 TRect TCanvas::LogicalClip(int64_t before, int64_t after) const {
+  if (Scaled()) {
+    // Every logical pixel that reaches a device pixel of the clip.
+    const auto logical = [&](int64_t device, int64_t origin, bool end) {
+      const double v = static_cast<double>(device + origin) / scale_;
+      return static_cast<int64_t>(end ? std::ceil(v) : std::floor(v));
+    };
+    return {ClampToInt(logical(clip_.left, deviceOriginX_, false) - after),
+            ClampToInt(logical(clip_.top, deviceOriginY_, false) - after),
+            ClampToInt(logical(clip_.right, deviceOriginX_, true) + before),
+            ClampToInt(logical(clip_.bottom, deviceOriginY_, true) + before)};
+  }
   return {ClampToInt(int64_t{clip_.left} + origin_.x - after),
           ClampToInt(int64_t{clip_.top} + origin_.y - after),
           ClampToInt(int64_t{clip_.right} + origin_.x + before),
@@ -123,6 +192,11 @@ void TCanvas::ExtTextOutA(int x, int y, uint32_t options, const TRect* rect,
   if (rect && (options & ETO_OPAQUE)) FillDeviceRect(ToDevice(*rect), bkColor_);
   const TRect cell = ToDevice(left, top, left + width, top + tm.tmHeight);
   if (bkMode_ == OPAQUE) FillDeviceRect(cell, bkColor_);
+  if (Scaled()) {
+    ScaledText(face, left, top, text);
+    clip_ = savedClip;
+    return;
+  }
 
   // Glyphs, underline and strike-out stay within about a line height of
   // the cell; a cell further away than that from the clip draws nothing,
@@ -145,6 +219,40 @@ void TCanvas::ExtTextOutA(int x, int y, uint32_t options, const TRect* rect,
     }
   }
   clip_ = savedClip;
+}
+
+void TCanvas::ScaledText(const FontFace& face, int64_t left, int64_t top, std::string_view text) {
+  const FontFace& device = DeviceFace();
+  const int64_t baseline = DeviceY(top + face.Metrics().tmAscent);
+  const int64_t cellLeft = DeviceX(left), cellRight = DeviceX(left + face.TextWidth(text));
+  // Far from the clip nothing of the text can show; near it every device
+  // coordinate is well inside the int range.
+  const int64_t reach = std::max(1, device.Metrics().tmHeight);
+  if (text.empty() || cellRight < int64_t{clip_.left} - reach ||
+      cellLeft > int64_t{clip_.right} + reach || baseline < int64_t{clip_.top} - 2 * reach ||
+      baseline > int64_t{clip_.bottom} + 2 * reach)
+    return;
+  // Each character where its logical pen lands, so the text covers what it
+  // measures, and selections and neighbours meet it where they should.
+  thread_local std::vector<int64_t> pens;
+  pens.clear();
+  int64_t pen = left;
+  for (unsigned char c : text) {
+    pens.push_back(DeviceX(pen));
+    pen += face.Advance(c);
+  }
+  const int baselineY = static_cast<int>(baseline);
+  device.DrawPlacedGlyphs(*target_, pens.data(), baselineY, text, textColor_, clip_);
+  if (Font.Style() & fsUnderline) {
+    const int64_t lineTop = baseline + device.UnderlineOffset();
+    FillDeviceRect(ClampedRect(cellLeft, lineTop, cellRight, lineTop + device.UnderlineThickness()),
+                   textColor_);
+  }
+  if (Font.Style() & fsStrikeOut) {
+    const int64_t lineTop = baseline - device.StrikeoutOffset();
+    FillDeviceRect(ClampedRect(cellLeft, lineTop, cellRight, lineTop + device.StrikeoutThickness()),
+                   textColor_);
+  }
 }
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {
@@ -202,6 +310,15 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   BrushDeviceRect(ToDevice(l + 1, t + 1, r - 1, b - 1));
   // The outline as a closed polyline; it leaves out its last point, the
   // corner already drawn.
+  if (Scaled()) {
+    const TPoint corners[] = {{left, top},
+                              {ClampToInt(r - 1), top},
+                              {ClampToInt(r - 1), ClampToInt(b - 1)},
+                              {left, ClampToInt(b - 1)},
+                              {left, top}};
+    Polyline(corners);
+    return;
+  }
   const int64_t ox = origin_.x, oy = origin_.y;
   penStep_ = 0;
   DrawDeviceLine(l - ox, t - oy, r - 1 - ox, t - oy);
@@ -218,6 +335,7 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
     --right;
     --bottom;
   }
+  if (Scaled()) return ScaledEllipse(left, top, right, bottom);
   // Only the rows the pen can reach in the clip rectangle, and one more on
   // each side to tell the edge pixels.
   const TRect visible = VisibleLogical();
@@ -238,7 +356,9 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
 
 void TCanvas::Polygon(std::span<const TPoint> points) {
   if (points.size() < 2) return;
-  if (Brush.Style != bsClear) {
+  if (Brush.Style != bsClear && Scaled()) {
+    ScaledPolygonFill(points);
+  } else if (Brush.Style != bsClear) {
     const TRect visible = VisibleLogical();
     FillRgn(Region::Polygon(points, ALTERNATE, visible.top, visible.bottom), Brush.Color);
   }
@@ -259,8 +379,41 @@ void TCanvas::LineTo(int x, int y) {
   penPos_ = {x, y};
 }
 
+void TCanvas::ScaledEllipse(int left, int top, int right, int bottom) {
+  // The same shape made at the device size, inside the device rectangle.
+  const TRect device = ToDevice(left, top, right, bottom);
+  if (device.IsEmpty()) return;
+  const int firstRow = clip_.top - 1, endRow = clip_.bottom + 1;
+  const Region shape = Region::Ellipse(device, firstRow, endRow);
+  if (Brush.Style != bsClear)
+    for (const TRect& r : shape.Rects()) FillDeviceRect(r, Brush.Color);
+  if (Pen.Style == psClear) return;
+  // The outline: the shape's pixels within a pen's width of its edge.
+  const int width = DevicePenWidth();
+  const uint32_t raw = target_->RawFromColor(Pen.Color);
+  for (const TRect& r : shape.Rects())
+    for (int y = std::max(r.top, clip_.top); y < std::min(r.bottom, clip_.bottom); ++y)
+      for (int x = std::max(r.left, clip_.left); x < std::min(r.right, clip_.right); ++x) {
+        bool edge = false;
+        for (int d = 1; d <= width && !edge; ++d)
+          edge = !shape.Contains(x - d, y) || !shape.Contains(x + d, y) ||
+                 !shape.Contains(x, y - d) || !shape.Contains(x, y + d);
+        if (edge) target_->SetRaw(x, y, raw);
+      }
+}
+
+void TCanvas::ScaledPolygonFill(std::span<const TPoint> points) {
+  std::vector<TPoint> device;
+  device.reserve(points.size());
+  for (const TPoint& p : points)
+    device.push_back({static_cast<int>(std::clamp(DeviceX(p.x), -kFarCoordinate, kFarCoordinate)),
+                      static_cast<int>(std::clamp(DeviceY(p.y), -kFarCoordinate, kFarCoordinate))});
+  const Region shape = Region::Polygon(device, ALTERNATE, clip_.top, clip_.bottom);
+  for (const TRect& r : shape.Rects()) FillDeviceRect(r, Brush.Color);
+}
+
 void TCanvas::PlotPen(int deviceX, int deviceY, uint32_t raw) {
-  const int64_t width = std::max(1, Pen.Width);
+  const int64_t width = DevicePenWidth();
   const int64_t x0 = int64_t{deviceX} - (width - 1) / 2, y0 = int64_t{deviceY} - (width - 1) / 2;
   const int left = static_cast<int>(std::max<int64_t>(x0, clip_.left));
   const int right = static_cast<int>(std::min<int64_t>(x0 + width, clip_.right));
@@ -316,7 +469,38 @@ std::pair<int64_t, int64_t> StepsWithin(int64_t count, int64_t low, int64_t high
 
 }  // namespace
 
+bool TCanvas::FillAxisLine(TPoint from, TPoint to) {
+  if (Pen.Style != psSolid && Pen.Style != psInsideFrame) return false;
+  if (from.x != to.x && from.y != to.y) return false;
+  if (from.x == to.x && from.y == to.y) return true;  // no point is drawn
+  // The pixels the logical line covers, its last one left out, with the
+  // pen's square around each, filled at their device edges.
+  const int64_t width = std::max(1, Pen.Width);
+  const int64_t before = (width - 1) / 2, after = width - 1 - before;
+  int64_t l = from.x, r = to.x, t = from.y, b = to.y;
+  if (from.y == to.y) {
+    if (l < r)
+      --r;
+    else
+      ++r;
+  } else {
+    if (t < b)
+      --b;
+    else
+      ++b;
+  }
+  if (r < l) std::swap(l, r);
+  if (b < t) std::swap(t, b);
+  FillDeviceRect(ToDevice(l - before, t - before, r + after + 1, b + after + 1), Pen.Color);
+  return true;
+}
+
 void TCanvas::DrawLineDevice(TPoint from, TPoint to) {
+  if (Scaled()) {
+    if (FillAxisLine(from, to)) return;
+    DrawDeviceLine(DeviceX(from.x), DeviceY(from.y), DeviceX(to.x), DeviceY(to.y));
+    return;
+  }
   DrawDeviceLine(int64_t{from.x} - origin_.x, int64_t{from.y} - origin_.y,
                  int64_t{to.x} - origin_.x, int64_t{to.y} - origin_.y);
 }
@@ -340,13 +524,20 @@ void TCanvas::DrawDeviceLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
                                     : Pen.Style == psDashDot    ? &kDashDot
                                     : Pen.Style == psDashDotDot ? &kDashDotDot
                                                                 : nullptr;
+  // At a screen's scale the dashes keep their logical lengths.
+  std::vector<int> scaledPattern;
+  if (pattern && Scaled()) {
+    for (int n : *pattern)
+      scaledPattern.push_back(static_cast<int>(std::max<int64_t>(1, RoundDevice(n * scale_))));
+    pattern = &scaledPattern;
+  }
   int period = 0;
   if (pattern)
     for (int n : *pattern) period += n;
 
   // Only the steps whose pen square can touch the clip rectangle are drawn:
   // the square around (x, y) reaches from x - before to x + after.
-  const int64_t width = std::max(1, Pen.Width);
+  const int64_t width = DevicePenWidth();
   const int64_t before = (width - 1) / 2, after = width - 1 - before;
   const auto within = [&](int64_t start, int sign, int64_t low, int64_t high, auto moved) {
     // Positions start + sign * moved(k) in [low, high].
@@ -387,12 +578,13 @@ std::optional<int> DeviceInt(int64_t value) {
 }  // namespace
 
 TColor TCanvas::GetPixel(int x, int y) const {
-  const auto dx = DeviceInt(int64_t{x} - origin_.x), dy = DeviceInt(int64_t{y} - origin_.y);
+  const auto dx = DeviceInt(DeviceX(x)), dy = DeviceInt(DeviceY(y));
   if (!dx || !dy) return 0xFFFFFFFF;  // outside, as GetPixel says
   return target_->GetPixel(*dx, *dy);
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
+  if (Scaled()) return FillDeviceRect(ToDevice(x, y, int64_t{x} + 1, int64_t{y} + 1), color);
   const auto dx = DeviceInt(int64_t{x} - origin_.x), dy = DeviceInt(int64_t{y} - origin_.y);
   if (dx && dy && clip_.Contains(*dx, *dy)) target_->SetPixel(*dx, *dy, color);
 }
@@ -407,6 +599,22 @@ void TCanvas::BitBlt(int x, int y, int width, int height, const TCanvas& source,
                      uint32_t rop) {
   BlitState state = MakeBlitState();
   state.sourceBkColor = source.bkColor_;
+  if (Scaled() || source.Scaled()) {
+    // The source's device rectangle onto this one's: pixel for pixel where
+    // the two have the same size, stretched where rounding made them differ.
+    const int64_t sw = int64_t{sx} + width, sh = int64_t{sy} + height;
+    const TRect from = source.ToDevice(sx, sy, sw, sh);
+    if (from.IsEmpty() && RopUsesSource(rop)) return;
+    const int64_t left = DeviceX(x), top = DeviceY(y);
+    const int64_t right = DeviceX(int64_t{x} + width), bottom = DeviceY(int64_t{y} + height);
+    const auto dx = DeviceInt(left), dy = DeviceInt(top);
+    if (!dx || !dy || right - left > INT32_MAX || bottom - top > INT32_MAX) return;
+    state.stretchMode = COLORONCOLOR;
+    platform::StretchBlt(*target_, *dx, *dy, static_cast<int>(right - left),
+                         static_cast<int>(bottom - top), *source.target_, from.left, from.top,
+                         from.Width(), from.Height(), rop, state);
+    return;
+  }
   const auto dx = DeviceInt(int64_t{x} - origin_.x), dy = DeviceInt(int64_t{y} - origin_.y);
   auto fromX = DeviceInt(int64_t{sx} - source.origin_.x);
   auto fromY = DeviceInt(int64_t{sy} - source.origin_.y);
@@ -420,6 +628,8 @@ void TCanvas::BitBlt(int x, int y, int width, int height, const TCanvas& source,
 
 void TCanvas::BitBlt(int x, int y, int width, int height, const Bitmap& source, int sx, int sy,
                      uint32_t rop) {
+  if (Scaled())
+    return ScaledStretch(x, y, width, height, source, sx, sy, width, height, rop, MakeBlitState());
   const auto dx = DeviceInt(int64_t{x} - origin_.x), dy = DeviceInt(int64_t{y} - origin_.y);
   if (!dx || !dy) return;
   platform::BitBlt(*target_, *dx, *dy, width, height, &source, sx, sy, rop, MakeBlitState());
@@ -427,6 +637,8 @@ void TCanvas::BitBlt(int x, int y, int width, int height, const Bitmap& source, 
 
 void TCanvas::StretchBlt(int x, int y, int width, int height, const Bitmap& source, int sx, int sy,
                          int sw, int sh, uint32_t rop) {
+  if (Scaled())
+    return ScaledStretch(x, y, width, height, source, sx, sy, sw, sh, rop, MakeBlitState());
   const auto dx = DeviceInt(int64_t{x} - origin_.x), dy = DeviceInt(int64_t{y} - origin_.y);
   // TODO: a mirrored stretch (negative extent) that starts beyond the int
   // range and reaches back into the bitmap is not drawn.
@@ -435,11 +647,34 @@ void TCanvas::StretchBlt(int x, int y, int width, int height, const Bitmap& sour
                        MakeBlitState());
 }
 
+void TCanvas::ScaledStretch(int64_t x, int64_t y, int64_t width, int64_t height,
+                            const Bitmap& source, int sx, int sy, int sw, int sh, uint32_t rop,
+                            const BlitState& state) {
+  const int64_t left = DeviceX(x), top = DeviceY(y);
+  const int64_t right = DeviceX(x + width), bottom = DeviceY(y + height);
+  const bool plainCopy = (rop & 0x00FF0000) == (SRCCOPY & 0x00FF0000) && width > 0 && height > 0 &&
+                         sw > 0 && sh > 0 && source.Format() != TPixelFormat::pf1bit;
+  if (plainCopy) {
+    SmoothStretch(*target_, left, top, right - left, bottom - top, source, sx, sy, sw, sh, state);
+    return;
+  }
+  // Raster operations combine a picture with its mask pixel by pixel: both
+  // must land on the same device pixels, which the nearest pixel keeps.
+  const auto dx = DeviceInt(left), dy = DeviceInt(top);
+  if (!dx || !dy || right - left > INT32_MAX || right - left < INT32_MIN ||
+      bottom - top > INT32_MAX || bottom - top < INT32_MIN)
+    return;
+  BlitState nearest = state;
+  if (nearest.stretchMode == HALFTONE) nearest.stretchMode = COLORONCOLOR;
+  platform::StretchBlt(*target_, *dx, *dy, static_cast<int>(right - left),
+                       static_cast<int>(bottom - top), source, sx, sy, sw, sh, rop, nearest);
+}
+
 void TCanvas::PatBlt(int x, int y, int width, int height, uint32_t rop) {
   // Extents may be negative here, so a start beyond the int range can still
   // reach into the bitmap: the rectangle is made in 64 bits and cut.
-  const int64_t left = int64_t{x} - origin_.x, top = int64_t{y} - origin_.y;
-  int64_t l = left, t = top, r = left + width, b = top + height;
+  int64_t l = DeviceX(x), t = DeviceY(y), r = DeviceX(int64_t{x} + width),
+          b = DeviceY(int64_t{y} + height);
   if (r < l) std::swap(l, r);
   if (b < t) std::swap(t, b);
   const TRect device = ClampedRect(l, t, r, b);
@@ -449,31 +684,39 @@ void TCanvas::PatBlt(int x, int y, int width, int height, uint32_t rop) {
 
 void TCanvas::DrawFocusRect(const TRect& rect) {
   if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-  // Only the part of each edge inside the clip is visited, however far the
-  // rectangle reaches.
-  const TRect clip = LogicalClip(0, 0);
+  // At the device's pixels: on a scaled canvas the mark stays one device
+  // pixel fine. Only the part of each edge inside the clip is visited,
+  // however far the rectangle reaches.
+  const int64_t left = DeviceX(rect.left), top = DeviceY(rect.top);
+  const int64_t right = std::max(left + 1, DeviceX(rect.right));
+  const int64_t bottom = std::max(top + 1, DeviceY(rect.bottom));
+  const uint32_t mask = target_->Format() == TPixelFormat::pf32bit  ? 0x00FFFFFF
+                        : target_->Format() == TPixelFormat::pf8bit ? 0xFF
+                                                                    : 1;
   const auto invert = [&](int64_t x, int64_t y) {
-    if ((x - rect.left + y - rect.top) % 2 == 0)
-      PatBlt(static_cast<int>(x), static_cast<int>(y), 1, 1, DSTINVERT);
+    if ((x - left + y - top) % 2 == 0) {
+      const int px = static_cast<int>(x), py = static_cast<int>(y);
+      target_->SetRaw(px, py, ~target_->GetRaw(px, py) & mask);
+    }
   };
   const auto row = [&](int64_t y) {
-    if (y < clip.top || y >= clip.bottom) return;
-    for (int64_t x = std::max<int64_t>(rect.left, clip.left),
-                 end = std::min<int64_t>(rect.right, clip.right);
+    if (y < clip_.top || y >= clip_.bottom) return;
+    for (int64_t x = std::max<int64_t>(left, clip_.left),
+                 end = std::min<int64_t>(right, clip_.right);
          x < end; ++x)
       invert(x, y);
   };
   const auto column = [&](int64_t x) {
-    if (x < clip.left || x >= clip.right) return;
-    for (int64_t y = std::max<int64_t>(int64_t{rect.top} + 1, clip.top),
-                 end = std::min<int64_t>(int64_t{rect.bottom} - 1, clip.bottom);
+    if (x < clip_.left || x >= clip_.right) return;
+    for (int64_t y = std::max<int64_t>(top + 1, clip_.top),
+                 end = std::min<int64_t>(bottom - 1, clip_.bottom);
          y < end; ++y)
       invert(x, y);
   };
-  row(rect.top);
-  if (int64_t{rect.bottom} - 1 > rect.top) row(int64_t{rect.bottom} - 1);
-  column(rect.left);
-  if (int64_t{rect.right} - 1 > rect.left) column(int64_t{rect.right} - 1);
+  row(top);
+  if (bottom - 1 > top) row(bottom - 1);
+  column(left);
+  if (right - 1 > left) column(right - 1);
 }
 
 void TCanvas::Draw(int x, int y, const Bitmap& picture) {

@@ -48,9 +48,27 @@ struct TBrush {
 // A device context over a bitmap. Coordinates given to it are logical:
 // device = logical - window origin. The clip rectangle is kept in device
 // coordinates, so moving the origin afterwards does not move it.
+//
+// A canvas for a screen with a scale factor (SetScale) keeps the same
+// logical coordinates and paints at the screen's own pixels: a logical edge
+// x lands on device pixel round(x * scale) - round(origin * scale), so shapes
+// that touch in logical pixels still touch; text is drawn with each font at
+// the device size, every character at its logical advance; pictures are
+// scaled smoothly from their own pixels where they are copied, and masked
+// copies keep their pixels' exact sharing.
 class TCanvas {
  public:
   explicit TCanvas(Bitmap& target);
+
+  // Device pixels per logical pixel; 1, the default, is exactly a device
+  // context. Other factors are cut to [kMinScale, kMaxScale].
+  static constexpr double kMinScale = 0.25;
+  static constexpr double kMaxScale = 8;
+  void SetScale(double scale);
+  // The scale a canvas takes for a screen's device pixel ratio: 1 for
+  // ratios within a hundredth of it, which the window system rounds.
+  static double ScaleFor(double devicePixelRatio);
+  double Scale() const { return scale_; }
 
   Bitmap& Target() { return *target_; }
   const Bitmap& Target() const { return *target_; }
@@ -69,7 +87,7 @@ class TCanvas {
   void SetTextAlign(uint32_t align) { textAlign_ = align; }
   uint32_t GetTextAlign() const { return textAlign_; }
   void SetStretchBltMode(TStretchMode mode) { stretchMode_ = mode; }
-  void SetWindowOrg(int x, int y) { origin_ = {x, y}; }
+  void SetWindowOrg(int x, int y);
   TPoint GetWindowOrg() const { return origin_; }
   // Clip to a logical rectangle (intersected with the bitmap); ResetClip
   // clips to the bitmap only.
@@ -77,6 +95,8 @@ class TCanvas {
   void IntersectClipRect(const TRect& logical);
   void ResetClip();
   TRect ClipRect() const;  // logical
+  // The device pixels a logical rectangle covers (cut to kFarCoordinate).
+  TRect DeviceRect(const TRect& logical) const { return ToDevice(logical); }
 
   // Text, with the selected font.
   TTextMetric GetTextMetrics() const;
@@ -121,6 +141,24 @@ class TCanvas {
   void StretchDraw(const TRect& rect, const Bitmap& picture);
 
  private:
+  bool Scaled() const { return scale_ != 1.0; }
+  // A logical coordinate's device position, in 64 bits and not cut.
+  int64_t DeviceX(int64_t x) const;
+  int64_t DeviceY(int64_t y) const;
+  // The pen's width in device pixels.
+  int DevicePenWidth() const;
+  // The selected font at the device size (the font itself at scale 1).
+  const FontFace& DeviceFace() const;
+  void ScaledText(const FontFace& face, int64_t left, int64_t top, std::string_view text);
+  void ScaledEllipse(int left, int top, int right, int bottom);
+  void ScaledPolygonFill(std::span<const TPoint> points);
+  // A solid line along an axis as the logical pixels its pen squares cover.
+  bool FillAxisLine(TPoint from, TPoint to);
+  // Copies or stretches the source rectangle onto the device rectangle of
+  // the logical one: smoothly for a plain copy of a colour picture, pixel
+  // for pixel (nearest) for the raster operations that combine pixels.
+  void ScaledStretch(int64_t x, int64_t y, int64_t width, int64_t height, const Bitmap& source,
+                     int sx, int sy, int sw, int sh, uint32_t rop, const BlitState& state);
   BlitState MakeBlitState() const;
   // A logical rectangle in device pixels, computed in 64 bits and cut to
   // kFarCoordinate: what it covers of the bitmap is unchanged.
@@ -147,6 +185,10 @@ class TCanvas {
   uint32_t textAlign_ = TA_TOP | TA_LEFT;
   TStretchMode stretchMode_ = BLACKONWHITE;
   TPoint origin_;
+  double scale_ = 1;
+  int64_t deviceOriginX_ = 0, deviceOriginY_ = 0;  // the origin in device pixels
+  mutable const FontFace* logicalFace_ = nullptr;  // DeviceFace's last answer, and for what
+  mutable const FontFace* deviceFace_ = nullptr;
   TRect clip_;  // device
   TPoint penPos_;
   int64_t penStep_ = 0;  // position in the dash pattern along a polyline

@@ -75,6 +75,11 @@ class FontFace {
   // caller draws backgrounds and lines.
   virtual void DrawGlyphs(Bitmap& target, int x, int baselineY, std::string_view text, TColor color,
                           const TRect& clip) const = 0;
+  // The same with the pen of each character given (`pens[i]` for text[i],
+  // ascending): a face drawn at a screen's scale places its characters at the
+  // logical advances scaled, not at its own.
+  virtual void DrawPlacedGlyphs(Bitmap& target, const int64_t* pens, int baselineY,
+                                std::string_view text, TColor color, const TRect& clip) const = 0;
 
  protected:
   TTextMetric metrics_;

@@ -199,14 +199,25 @@ void QtFontFace::MeasureInk() const {
 
 void QtFontFace::DrawGlyphs(Bitmap& target, int x, int baselineY, std::string_view text,
                             TColor color, const TRect& clip) const {
+  Draw(target, x, nullptr, baselineY, text, color, clip);
+}
+
+void QtFontFace::DrawPlacedGlyphs(Bitmap& target, const int64_t* pens, int baselineY,
+                                  std::string_view text, TColor color, const TRect& clip) const {
+  if (!text.empty()) Draw(target, pens[0], pens, baselineY, text, color, clip);
+}
+
+void QtFontFace::Draw(Bitmap& target, int64_t x, const int64_t* pens, int baselineY,
+                      std::string_view text, TColor color, const TRect& clip) const {
   if (text.empty()) return;
   // Glyphs may reach past their advances (italics, overhangs), so the
   // coverage is drawn with the margins the face's ink needs. In 64 bits: a
   // long text near the end of the int range must not wrap.
   if (!ink_.measured) MeasureInk();
-  const int64_t width = TextWidth(text);
-  TRect box = ClampedRect(int64_t{x} - ink_.left, int64_t{baselineY} - ink_.above,
-                          int64_t{x} + width + ink_.right, int64_t{baselineY} + ink_.below);
+  const int64_t end = pens ? pens[text.size() - 1] + advances_[static_cast<uint8_t>(text.back())]
+                           : x + TextWidth(text);
+  TRect box = ClampedRect(x - ink_.left, int64_t{baselineY} - ink_.above, end + ink_.right,
+                          int64_t{baselineY} + ink_.below);
   box = Intersect(box, Intersect(clip, TRect{0, 0, target.Width(), target.Height()}));
   if (box.IsEmpty()) return;
 
@@ -226,7 +237,9 @@ void QtFontFace::DrawGlyphs(Bitmap& target, int x, int baselineY, std::string_vi
     glyphIndexes.clear();
     positions.clear();
     int64_t pen = x;
-    for (unsigned char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (pens) pen = pens[i];
       const int64_t next = pen + advances_[c];
       if (next + ppem_ >= box.left && pen - ppem_ < box.right) {
         glyphIndexes.push_back(glyphs_[c]);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -457,6 +458,121 @@ void StretchBlt(Bitmap& dest, int x, int y, int width, int height, const Bitmap&
       }
       if (!any) continue;
       dest.SetRaw(col, row, ApplyRop3(rop3, pattern(col, row), s, dest.GetRaw(col, row)) & mask);
+    }
+  }
+}
+
+}  // namespace platform
+
+namespace platform {
+
+namespace {
+
+// The source pixels one destination pixel reads along an axis, with their
+// weights in 256ths (summing to 256).
+struct SmoothTaps {
+  int first = 0;  // the first source index
+  std::vector<int> weights;
+};
+
+// Taps of destination index `i` of `extent` pixels showing `count` source
+// pixels from `start`, cut to [low, high) of the source.
+SmoothTaps TapsFor(int64_t i, int64_t extent, int start, int count, int low, int high) {
+  const double ratio = static_cast<double>(count) / static_cast<double>(extent);
+  std::vector<std::pair<int64_t, double>> taps;
+  if (extent >= count) {
+    // Enlarging: between the two source centres around this pixel's centre.
+    const double u = (static_cast<double>(i) + 0.5) * ratio - 0.5;
+    const double floorU = std::floor(u);
+    const double f = u - floorU;
+    const auto i0 = static_cast<int64_t>(floorU);
+    taps = {{i0, 1 - f}, {i0 + 1, f}};
+  } else {
+    // Shrinking: every source pixel the destination pixel covers.
+    const double from = static_cast<double>(i) * ratio, to = from + ratio;
+    for (auto k = static_cast<int64_t>(std::floor(from)); static_cast<double>(k) < to; ++k) {
+      const double share =
+          std::min(to, static_cast<double>(k + 1)) - std::max(from, static_cast<double>(k));
+      if (share > 0) taps.emplace_back(k, share);
+    }
+  }
+  // Indexes past the rectangle's edge or the bitmap's repeat the edge pixel.
+  const int64_t lo = std::max<int64_t>(start, low);
+  const int64_t hi = std::min<int64_t>(int64_t{start} + count, high) - 1;
+  SmoothTaps result;
+  double total = 0;
+  for (auto& [k, w] : taps) {
+    k = std::clamp<int64_t>(k + start, lo, hi);
+    total += w;
+  }
+  result.first = static_cast<int>(taps.front().first);
+  const int last = static_cast<int>(taps.back().first);
+  result.weights.assign(static_cast<size_t>(last - result.first + 1), 0);
+  int given = 0, heaviest = 0;
+  for (const auto& [k, w] : taps) {
+    const int index = static_cast<int>(k) - result.first;
+    const int share = static_cast<int>(w / total * 256);
+    result.weights[static_cast<size_t>(index)] += share;
+    given += share;
+    if (result.weights[static_cast<size_t>(index)] > result.weights[static_cast<size_t>(heaviest)])
+      heaviest = index;
+  }
+  result.weights[static_cast<size_t>(heaviest)] += 256 - given;
+  return result;
+}
+
+}  // namespace
+
+void SmoothStretch(Bitmap& dest, int64_t x, int64_t y, int64_t width, int64_t height,
+                   const Bitmap& source, int sx, int sy, int sw, int sh, const BlitState& state) {
+  if (width <= 0 || height <= 0 || sw <= 0 || sh <= 0 || dest.Empty() || source.Empty()) return;
+  // The source rectangle must hold at least one of the bitmap's pixels.
+  if (int64_t{sx} >= source.Width() || int64_t{sx} + sw <= 0 || int64_t{sy} >= source.Height() ||
+      int64_t{sy} + sh <= 0)
+    return;
+  const TRect target = Intersect(ClampedRect(x, y, x + width, y + height), DestClip(dest, state));
+  if (target.IsEmpty()) return;
+
+  // Only the visible columns and rows get taps.
+  std::vector<SmoothTaps> columns, rows;
+  columns.reserve(static_cast<size_t>(target.Width()));
+  rows.reserve(static_cast<size_t>(target.Height()));
+  for (int col = target.left; col < target.right; ++col)
+    columns.push_back(TapsFor(col - x, width, sx, sw, 0, source.Width()));
+  for (int row = target.top; row < target.bottom; ++row)
+    rows.push_back(TapsFor(row - y, height, sy, sh, 0, source.Height()));
+
+  const bool deepSource = source.Format() == TPixelFormat::pf32bit;
+  const auto rgbAt = [&](int px, int py) -> uint32_t {
+    if (deepSource) return source.Row32(py)[px] & 0x00FFFFFF;
+    return ColorToRaw32(source.ColorFromRaw(source.GetRaw(px, py)));
+  };
+  const bool deepDest = dest.Format() == TPixelFormat::pf32bit;
+  for (int row = target.top; row < target.bottom; ++row) {
+    const SmoothTaps& rt = rows[static_cast<size_t>(row - target.top)];
+    for (int col = target.left; col < target.right; ++col) {
+      const SmoothTaps& ct = columns[static_cast<size_t>(col - target.left)];
+      uint64_t r = 0, g = 0, b = 0;
+      for (size_t j = 0; j < rt.weights.size(); ++j) {
+        const int wy = rt.weights[j];
+        if (wy == 0) continue;
+        for (size_t i = 0; i < ct.weights.size(); ++i) {
+          const int w = wy * ct.weights[i];
+          if (w == 0) continue;
+          const uint32_t c = rgbAt(ct.first + static_cast<int>(i), rt.first + static_cast<int>(j));
+          r += uint64_t{c >> 16 & 0xFF} * static_cast<uint64_t>(w);
+          g += uint64_t{c >> 8 & 0xFF} * static_cast<uint64_t>(w);
+          b += uint64_t{c & 0xFF} * static_cast<uint64_t>(w);
+        }
+      }
+      constexpr uint64_t kHalf = 1 << 15;
+      const uint32_t rgb = static_cast<uint32_t>((r + kHalf) >> 16) << 16 |
+                           static_cast<uint32_t>((g + kHalf) >> 16) << 8 |
+                           static_cast<uint32_t>((b + kHalf) >> 16);
+      if (deepDest)
+        dest.Row32(row)[col] = rgb;
+      else
+        dest.SetRaw(col, row, dest.RawFromColor(Raw32ToColor(rgb)));
     }
   }
 }

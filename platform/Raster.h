@@ -71,6 +71,15 @@ void BitBlt(Bitmap& dest, int x, int y, int width, int height, const Bitmap* sou
 void StretchBlt(Bitmap& dest, int x, int y, int width, int height, const Bitmap& source, int sx,
                 int sy, int sw, int sh, uint32_t rop, const BlitState& state);
 
+// Copies source rectangle (sx, sy, sw, sh) onto the destination rectangle at
+// (x, y) of width x height, all extents positive, smoothly: a pixel that
+// enlarges mixes its two nearest source pixels on each axis by distance, one
+// that shrinks averages the source pixels it covers by their share of it.
+// Only destination pixels inside the bitmap and state.clip are computed; the
+// source rectangle is cut to the source bitmap.
+void SmoothStretch(Bitmap& dest, int64_t x, int64_t y, int64_t width, int64_t height,
+                   const Bitmap& source, int sx, int sy, int sw, int sh, const BlitState& state);
+
 // PatBlt: the pattern-only operations.
 void PatBlt(Bitmap& dest, int x, int y, int width, int height, uint32_t rop,
             const BlitState& state);

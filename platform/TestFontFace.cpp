@@ -42,13 +42,25 @@ TestFontFace::TestFontFace(const FontRequest& request) {
 
 void TestFontFace::DrawGlyphs(Bitmap& target, int x, int baselineY, std::string_view text,
                               TColor color, const TRect& clip) const {
+  Draw(target, x, nullptr, baselineY, text, color, clip);
+}
+
+void TestFontFace::DrawPlacedGlyphs(Bitmap& target, const int64_t* pens, int baselineY,
+                                    std::string_view text, TColor color, const TRect& clip) const {
+  if (!text.empty()) Draw(target, pens[0], pens, baselineY, text, color, clip);
+}
+
+void TestFontFace::Draw(Bitmap& target, int64_t x, const int64_t* pens, int baselineY,
+                        std::string_view text, TColor color, const TRect& clip) const {
   // Each visible character is a box one pixel narrower than its advance,
   // half an em tall, standing on the baseline.
   const TRect area = Intersect(clip, TRect{0, 0, target.Width(), target.Height()});
   const uint32_t raw = target.RawFromColor(color);
   const int boxTop = baselineY - MulDiv(ppem_, 1, 2);
   int64_t pen = x;  // 64 bits: a long text near the end of the int range
-  for (unsigned char c : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (pens) pen = pens[i];
     const int advance = advances_[c];
     if (c > ' ' && pen < area.right && pen + advance > area.left) {
       const TRect box = Intersect(area, TRect{static_cast<int>(pen), boxTop,

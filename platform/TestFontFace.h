@@ -10,6 +10,12 @@ class TestFontFace : public FontFace {
   explicit TestFontFace(const FontRequest& request);
   void DrawGlyphs(Bitmap& target, int x, int baselineY, std::string_view text, TColor color,
                   const TRect& clip) const override;
+  void DrawPlacedGlyphs(Bitmap& target, const int64_t* pens, int baselineY, std::string_view text,
+                        TColor color, const TRect& clip) const override;
+
+ private:
+  void Draw(Bitmap& target, int64_t x, const int64_t* pens, int baselineY, std::string_view text,
+            TColor color, const TRect& clip) const;
 };
 
 }  // namespace platform

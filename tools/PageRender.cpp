@@ -1,6 +1,7 @@
 #include "tools/PageRender.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -109,18 +110,31 @@ PageSize PagePictureSize(const LaidOutPage& page, const PageSettings& settings) 
           std::max<int64_t>(1, int64_t{page.Height} + 2 * int64_t{settings.MarginHeight})};
 }
 
+PageSize DevicePictureSize(const LaidOutPage& page, const PageSettings& settings) {
+  const PageSize size = PagePictureSize(page, settings);
+  if (settings.Scale == 1) return size;
+  platform::Bitmap none;
+  platform::TCanvas canvas(none);
+  canvas.SetScale(settings.Scale);
+  const platform::TRect device = canvas.DeviceRect(
+      {0, 0, platform::ClampToInt(size.Width), platform::ClampToInt(size.Height)});
+  return {device.Width(), device.Height()};
+}
+
 platform::Bitmap RenderPage(LaidOutPage& page, const PageSettings& settings) {
   const PageSize size = PagePictureSize(page, settings);
-  if (!platform::Bitmap::SizeIsAllowed(size.Width, size.Height))
+  const PageSize device = DevicePictureSize(page, settings);
+  if (!platform::Bitmap::SizeIsAllowed(device.Width, device.Height))
     throw std::length_error("Bitmap too large");
   const int width = static_cast<int>(size.Width), height = static_cast<int>(size.Height);
-  platform::Bitmap bitmap(width, height);
+  platform::Bitmap bitmap(static_cast<int>(device.Width), static_cast<int>(device.Height));
   bitmap.Fill(platform::ColorToRGB(page.Document->Background));
   platform::TCanvas canvas(bitmap);
+  canvas.SetScale(settings.Scale);
   page.Document->SetYOffset(0);
   page.Document->Draw(canvas, {0, 0, width, height}, 2000, settings.MarginWidth,
                       settings.MarginHeight);
-  if (settings.PaintControls) settings.PaintControls(bitmap, 0, 0);
+  if (settings.PaintControls) settings.PaintControls(bitmap, 0, 0, settings.Scale);
   return bitmap;
 }
 
@@ -151,7 +165,8 @@ BandGeometry PlanBands(int width, int height, int pointSize, int bandRows) {
 
 bool WritePagePng(LaidOutPage& page, const PageSettings& settings, const std::string& path,
                   std::string& error, int bandRows) {
-  const PageSize size = PagePictureSize(page, settings);
+  const PageSize logical = PagePictureSize(page, settings);
+  const PageSize size = DevicePictureSize(page, settings);
   if (size.Width > PngRowWriter::kMaxSide || size.Height > PngRowWriter::kMaxSide) {
     error = "the page is " + std::to_string(size.Width) + " x " + std::to_string(size.Height) +
             " pixels; a PNG holds at most " + std::to_string(PngRowWriter::kMaxSide) +
@@ -169,21 +184,37 @@ bool WritePagePng(LaidOutPage& page, const PageSettings& settings, const std::st
             std::to_string(platform::Bitmap::kMaxDimension) + " can be drawn";
     return false;
   }
-  const int width = static_cast<int>(size.Width);
-  const int height = static_cast<int>(size.Height);
-  const BandGeometry bands = PlanBands(width, height, settings.Size, bandRows);
+  // Bands are planned in logical rows; at a scale each holds that many
+  // rows times the scale, and the bytes of a logical row grow by its square.
+  const double scale = settings.Scale;
+  const int width = static_cast<int>(logical.Width);
+  const int height = static_cast<int>(logical.Height);
+  const int deviceWidth = static_cast<int>(size.Width);
+  const auto deviceRows = [scale](int64_t rows) {
+    return static_cast<int64_t>(std::ceil(static_cast<double>(rows) * scale)) + 1;
+  };
+  const int planWidth = static_cast<int>(std::min<double>(
+      INT32_MAX, std::ceil(static_cast<double>(deviceWidth) * std::max(1.0, scale))));
+  BandGeometry bands = PlanBands(scale == 1 ? width : planWidth, height, settings.Size, bandRows);
+  // The band's device rows must fit a bitmap too.
+  while (scale != 1 && bands.Rows > 1 &&
+         deviceRows(int64_t{bands.Rows} + 2 * int64_t{bands.Overlap}) >
+             platform::Bitmap::kMaxDimension)
+    bands.Rows /= 2;
   bandRows = bands.Rows;
   const int overlap = bands.Overlap;
 
   PngRowWriter png;
-  if (!png.Open(path, static_cast<uint32_t>(width), static_cast<uint32_t>(height))) {
+  if (!png.Open(path, static_cast<uint32_t>(deviceWidth), static_cast<uint32_t>(size.Height))) {
     error = png.Error();
     return false;
   }
   // Each band is drawn as the whole page would be, moved up by the window
   // origin: the same logical coordinates, so the same pixels.
-  platform::Bitmap band(width, bandRows + 2 * overlap);
-  std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+  const int bandHeight =
+      scale == 1 ? bandRows + 2 * overlap : static_cast<int>(deviceRows(bandRows + 2 * overlap));
+  platform::Bitmap band(deviceWidth, bandHeight);
+  std::vector<uint8_t> row(static_cast<size_t>(deviceWidth) * 3);
   const platform::TColor background = platform::ColorToRGB(page.Document->Background);
   page.Document->SetYOffset(0);
   for (int top = 0; top < height; top += bandRows) {
@@ -191,14 +222,17 @@ bool WritePagePng(LaidOutPage& page, const PageSettings& settings, const std::st
     const int drawTop = top - overlap, drawBottom = top + rows + overlap;
     band.Fill(background);
     platform::TCanvas canvas(band);
+    canvas.SetScale(scale);
     canvas.SetWindowOrg(0, drawTop);
     canvas.SetClipRect({0, std::max(0, drawTop), width, std::min(height, drawBottom)});
     page.Document->Draw(canvas, canvas.ClipRect(), 2000, settings.MarginWidth,
                         settings.MarginHeight);
-    if (settings.PaintControls) settings.PaintControls(band, 0, -drawTop);
-    for (int y = 0; y < rows; ++y) {
-      const uint32_t* pixels = band.Row32(overlap + y);
-      for (int x = 0; x < width; ++x) {
+    if (settings.PaintControls) settings.PaintControls(band, 0, -drawTop, scale);
+    // This band's own rows, as device rows of the band bitmap.
+    const platform::TRect own = canvas.DeviceRect({0, top, width, top + rows});
+    for (int y = own.top; y < own.bottom; ++y) {
+      const uint32_t* pixels = band.Row32(y);
+      for (int x = 0; x < deviceWidth; ++x) {
         uint8_t* rgb = &row[3 * size_t(x)];
         rgb[0] = static_cast<uint8_t>(pixels[x] >> 16);
         rgb[1] = static_cast<uint8_t>(pixels[x] >> 8);

@@ -24,6 +24,9 @@ struct PageSettings {
   int MarginWidth = layout::launcher_page::kMarginWidth;
   int MarginHeight = layout::launcher_page::kMarginHeight;
   int Width = layout::launcher_page::kLayoutWidth;
+  // Device pixels per logical pixel of the picture (a screen's scale); the
+  // layout is the same at every scale.
+  double Scale = 1;
   // Where pictures come from: the host's answer to a picture name (bytes,
   // the pending marker, or nothing). Unset, they are files next to the page.
   std::function<void(const std::string& name, platform::TMemoryStream*& stream)> OnImageRequest;
@@ -34,7 +37,7 @@ struct PageSettings {
   // their state), and how they get into the page's picture: each drawn
   // picture of the page, with the offset from page to picture pixels.
   platform::TControlParent* Controls = nullptr;
-  std::function<void(platform::Bitmap& picture, int dx, int dy)> PaintControls;
+  std::function<void(platform::Bitmap& picture, int dx, int dy, double scale)> PaintControls;
 };
 
 // Makes the page's folder the current directory of the medium that holds
@@ -69,6 +72,8 @@ struct PageSize {
   int64_t Height = 0;
 };
 PageSize PagePictureSize(const LaidOutPage& page, const PageSettings& settings);
+// The same in device pixels at the settings' scale.
+PageSize DevicePictureSize(const LaidOutPage& page, const PageSettings& settings);
 
 // The whole page, all of its height, drawn as the viewer draws it. Throws
 // std::length_error for a page over the bitmap limits.

@@ -6,7 +6,8 @@
 //   htmlrender --tokens FILE             one line per scanner symbol
 //   htmlrender --help | --version
 //
-// Options: --width N, --charset N, --font NAME, --pre-font NAME, --size PT.
+// Options: --width N, --charset N, --font NAME, --pre-font NAME, --size PT,
+// --frame N, --scale F (the picture at a screen's scale, in its pixels).
 // Status: 0 done; 1 the page could not be drawn or written, or its comment
 // was left open (--tokens); 2 a usage error or a page that cannot be read.
 
@@ -44,7 +45,8 @@ constexpr const char* kUsage =
     "       htmlrender --tokens FILE\n"
     "       htmlrender --help | --version\n"
     "options: --width N (1-30000) --charset N (0-255) --font NAME --pre-font NAME\n"
-    "         --size PT (1-1000) --frame N (1-256: animated pictures at frame N)\n";
+    "         --size PT (1-1000) --frame N (1-256: animated pictures at frame N)\n"
+    "         --scale F (0.5-4: the picture at a screen's scale factor, in its pixels)\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -96,6 +98,20 @@ bool ParseNumber(const NumberOption& option, const std::string& text) {
   return true;
 }
 
+// A scale factor such as 1.5, within what a screen may have.
+bool ParseScale(const std::string& text, double& scale) {
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || errno != 0 || !(value >= 0.5 && value <= 4)) {
+    std::fprintf(stderr, "htmlrender: --scale wants a number from 0.5 to 4, not \"%s\"\n",
+                 text.c_str());
+    return false;
+  }
+  scale = value;
+  return true;
+}
+
 int Run(const std::vector<std::string>& args) {
   for (const std::string& a : args) {
     if (a == "--help" || a == "-h") {
@@ -124,11 +140,13 @@ int Run(const std::vector<std::string>& args) {
       if (a == n.name) number = &n;
     if (a == "--dump") {
       dump = true;
-    } else if ((number || a == "--font" || a == "--pre-font") && !hasValue) {
+    } else if ((number || a == "--font" || a == "--pre-font" || a == "--scale") && !hasValue) {
       std::fprintf(stderr, "htmlrender: %s needs a value\n", a.c_str());
       return Usage();
     } else if (number) {
       if (!ParseNumber(*number, args[++i])) return kUsageError;
+    } else if (a == "--scale") {
+      if (!ParseScale(args[++i], settings.Scale)) return kUsageError;
     } else if (a == "--font") {
       settings.FontName = args[++i];
     } else if (a == "--pre-font") {
@@ -153,8 +171,8 @@ int Run(const std::vector<std::string>& args) {
     surface = std::make_unique<QWidget>();
     controls = std::make_unique<platform::TWidgetControlParent>(surface.get());
     settings.Controls = controls.get();
-    settings.PaintControls = [&controls](platform::Bitmap& picture, int dx, int dy) {
-      controls->PaintControls(picture, dx, dy);
+    settings.PaintControls = [&controls](platform::Bitmap& picture, int dx, int dy, double scale) {
+      controls->PaintControls(picture, dx, dy, scale);
     };
   }
   // Pictures are found next to the page, as the launcher finds them.

@@ -46,18 +46,29 @@ void TPaintPanel::paintEvent(QPaintEvent* event) {
 
 void TPaintPanel::Paint(const QRect& area, QPainter& screen) {
   if (Viewer->Formatting() || area.isEmpty()) return;
+  // A screen with a scale factor gets its own pixels: the page is drawn at
+  // the device size, one logical pixel wider on each side, so that the
+  // device pixels the window system rounds the area out to are covered too.
+  const double scale = platform::TCanvas::ScaleFor(devicePixelRatioF());
+  const int margin = scale == 1 ? 0 : 1;
+  const platform::TRect clip{area.left() - margin, area.top() - margin, area.right() + 1 + margin,
+                             area.bottom() + 1 + margin};
+  platform::Bitmap none;
+  platform::TCanvas mapping(none);
+  mapping.SetScale(scale);
+  const platform::TRect device = mapping.DeviceRect(clip);
   // One bitmap of the area's size; panel coordinates through the origin.
   // It is not cleared: the background covers all of it.
   platform::Bitmap memory;
   try {
-    memory = platform::Bitmap(area.width(), area.height(), platform::TPixelFormat::pf32bit,
+    memory = platform::Bitmap(device.Width(), device.Height(), platform::TPixelFormat::pf32bit,
                               platform::TNoFill{});
   } catch (const std::exception&) {
     throw EOutOfResources();
   }
   platform::TCanvas canvas(memory);
-  canvas.SetWindowOrg(area.left(), area.top());
-  const platform::TRect clip{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+  canvas.SetScale(scale);
+  canvas.SetWindowOrg(clip.left, clip.top);
   // The erase a width change asks for is this paint's own background.
   EraseNext = false;
   DrawBackground(canvas, clip, false);
@@ -77,9 +88,16 @@ void TPaintPanel::Paint(const QRect& area, QPainter& screen) {
       uint32_t* row = memory.Row32(y);
       for (int x = 0; x < memory.Width(); ++x) row[x] |= 0xFF000000u;
     }
-  const QImage image(memory.Scanline(0), memory.Width(), memory.Height(), memory.Stride(),
-                     QImage::Format_RGB32);
-  screen.drawImage(area.topLeft(), image);
+  QImage image(memory.Scanline(0), memory.Width(), memory.Height(), memory.Stride(),
+               QImage::Format_RGB32);
+  if (scale == 1) {
+    screen.drawImage(area.topLeft(), image);
+    return;
+  }
+  // Placed on whole device pixels, so that the window system copies the
+  // pixels as they are instead of resampling them.
+  image.setDevicePixelRatio(scale);
+  screen.drawImage(QPointF(device.left / scale, device.top / scale), image);
 }
 
 void TPaintPanel::DrawBackground(platform::TCanvas& canvas, const platform::TRect& r,

@@ -6,8 +6,10 @@
 #include <QPainter>
 
 #include "platform/BmpReader.h"
+#include "platform/Canvas.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
+#include "platform/PictureScale.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/QtBridge.h"
@@ -96,9 +98,17 @@ void TImage::PictureChanged() {
 }
 
 void TImage::paintEvent(QPaintEvent*) {
-  if (shownIsStale_) {
-    shown_ = picture_.Empty() ? QImage() : ToQImage(picture_);
+  const double scale = TCanvas::ScaleFor(devicePixelRatioF());
+  if (shownIsStale_ || scale != shownScale_) {
+    const auto* form = dynamic_cast<const TForm*>(window());
+    const QPoint at = mapTo(window(), QPoint(0, 0));
+    shown_ = picture_.Empty()
+                 ? QImage()
+                 : ToQImage(ScalePicture(picture_, scale, form ? form->WindowRgn() : std::nullopt,
+                                         {at.x(), at.y()}));
+    shown_.setDevicePixelRatio(scale);
     shownIsStale_ = false;
+    shownScale_ = scale;
     if (!picture_.Empty()) ++conversionCount_;
   }
   if (shown_.isNull()) return;

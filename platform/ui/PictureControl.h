@@ -83,6 +83,7 @@ class TImage : public QWidget {
   // change; null when there was no memory for it.
   QImage shown_;
   bool shownIsStale_ = true;
+  double shownScale_ = 1;  // the screen scale shown_ was made for
   int conversionCount_ = 0;
   bool autoSize_ = false;
   bool pressed_ = false;

@@ -75,19 +75,33 @@ void EnsureWidgetApplication() {
   (void)application;
 }
 
-void TWidgetControlParent::PaintControls(Bitmap& target, int dx, int dy) const {
+void TWidgetControlParent::PaintControls(Bitmap& target, int dx, int dy, double scale) const {
   if (!parent_) return;
   TCanvas canvas(target);
+  canvas.SetScale(scale);
+  canvas.SetWindowOrg(-dx, -dy);
   const TRect area{0, 0, target.Width(), target.Height()};
   for (QObject* child : parent_->children()) {
     auto* widget = qobject_cast<QWidget*>(child);
     if (!widget || widget->isHidden() || !widget->property(widgets::kControlProperty).isValid())
       continue;
-    const QRect box = widget->geometry().translated(dx, dy);
-    const TRect where{box.left(), box.top(), box.left() + box.width(), box.top() + box.height()};
+    const QRect box = widget->geometry();
+    const TRect where = canvas.DeviceRect(
+        {box.left(), box.top(), box.left() + box.width(), box.top() + box.height()});
     if (Intersect(where, area).IsEmpty()) continue;  // drawing costs what is seen
-    const Bitmap picture = FromQImage(widget->grab().toImage());
-    canvas.Draw(where.left, where.top, picture);
+    if (canvas.Scale() == 1) {
+      canvas.Draw(box.left(), box.top(), FromQImage(widget->grab().toImage()));
+      continue;
+    }
+    // Drawn by the control's own code at the device size, not enlarged.
+    QImage image(where.Width(), where.Height(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(canvas.Scale());
+    image.fill(Qt::white);
+    widget->render(&image);
+    image.setDevicePixelRatio(1);
+    const Bitmap picture = FromQImage(image);
+    platform::BitBlt(target, where.left, where.top, where.Width(), where.Height(), &picture, 0, 0,
+                     SRCCOPY, BlitState{});
   }
   // A surface never shown has no event loop: what its widgets were posted
   // (polish and layout requests, queued calls) would wait for ever, and

@@ -44,7 +44,10 @@ class TWidgetControlParent : public TControlParent {
   // stands on the parent moved by (dx, dy), as the window system would show
   // them (used for pictures of a page; the viewer's controls paint
   // themselves).
-  void PaintControls(Bitmap& target, int dx, int dy) const;
+  // At a scale other than 1 the target holds device pixels: each control is
+  // drawn at that scale where a canvas of that scale with the window origin
+  // (-dx, -dy) puts it.
+  void PaintControls(Bitmap& target, int dx, int dy, double scale = 1) const;
 
  private:
   QPointer<QWidget> parent_;
