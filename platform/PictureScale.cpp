@@ -38,7 +38,10 @@ Bitmap ScalePicture(const Bitmap& picture, double scale, const std::optional<Reg
   SmoothStretch(scaled, 0, 0, scaled.Width(), scaled.Height(), picture, 0, 0, picture.Width(),
                 picture.Height(), BlitState{});
   if (!shape) return scaled;
+  // The smoothing repeats the picture's edge pixels past it, as here.
   const auto inside = [&](int px, int py) {
+    px = std::clamp(px, 0, picture.Width() - 1);
+    py = std::clamp(py, 0, picture.Height() - 1);
     return shape->Contains(px + shapeOffset.x, py + shapeOffset.y);
   };
   for (int y = 0; y < scaled.Height(); ++y) {
@@ -52,8 +55,8 @@ Bitmap ScalePicture(const Bitmap& picture, double scale, const std::optional<Reg
       if (inside(left, top) && inside(left + 1, top) && inside(left, top + 1) &&
           inside(left + 1, top + 1))
         continue;
-      row[x] = ColorToRaw32(
-          picture.GetPixel(nearest(x, picture.Width()), nearest(y, picture.Height())));
+      row[x] =
+          ColorToRaw32(picture.GetPixel(nearest(x, picture.Width()), nearest(y, picture.Height())));
     }
   }
   return scaled;

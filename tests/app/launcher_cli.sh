@@ -35,6 +35,18 @@ grep -q 'Cannot open file' "$work/err" || fail "empty medium: $(cat "$work/err")
 # The demo medium: no errors, status 0.
 run --root "$demo" --screenshot "$work/shot.png"
 [ $status -eq 0 ] || fail "demo: status $status $(cat "$work/err")"
+# At a screen's scale the screenshot holds the device pixels: the window
+# keeps its size in the desktop's units. A scale out of range: status 2.
+size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'; }
+for case in "2 1294x972" "1.5 971x729" "1.25 809x608"; do
+  set -- $case
+  run --root "$demo" --scale "$1" --screenshot "$work/scaled.png"
+  [ $status -eq 0 ] || fail "--scale $1: status $status $(cat "$work/err")"
+  [ "$(size "$work/scaled.png")" = "$2" ] || fail "--scale $1: $(size "$work/scaled.png")"
+done
+run --root "$demo" --scale 9 --screenshot "$work/scaled.png"
+[ $status -eq 2 ] || fail "--scale 9: status $status"
+grep -q '^launcher: --scale needs a number from 0.5 to 4' "$work/err" || fail "--scale 9: $(cat "$work/err")"
 # The checker: the demo medium is clean (status 0, the summary alone); a
 # folder without HTML\ cannot be read (status 2).
 run --check --root "$demo"

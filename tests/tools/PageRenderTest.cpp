@@ -110,6 +110,52 @@ TEST(BandedPng, APictureOverThePixelCeilingIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// At a screen's scale a page's picture holds the device pixels, drawn in
+// bands exactly as whole, and its text is drawn at that size: a picture
+// enlarged from scale 1 has equal squares of pixels, the page at scale 2
+// glyph edges within them.
+TEST(ScaledPages, TextHasTheDeviceDetailAndBandsMatchTheWhole) {
+  tools::PageSettings settings;
+  const std::string html =
+      "<H2>Installation</H2><P>Close all programs, then <A HREF=x>choose one</A>. "
+      "<I>Italic</I> and <TT>fixed</TT> text.<HR><UL><LI>one<LI>two</UL>"
+      "<TABLE BORDER=1><TR><TD>cell<TD>another</TABLE>";
+  tools::LaidOutPage page = tools::LayOutHtml(html, settings);
+  const platform::Bitmap single = tools::RenderPage(page, settings);
+  settings.Scale = 2;
+  const platform::Bitmap doubled = tools::RenderPage(page, settings);
+  ASSERT_EQ(doubled.Width(), 2 * single.Width());
+  ASSERT_EQ(doubled.Height(), 2 * single.Height());
+  int detailed = 0, inked = 0;
+  for (int y = 0; y + 1 < doubled.Height(); y += 2)
+    for (int x = 0; x + 1 < doubled.Width(); x += 2) {
+      const uint32_t corner = doubled.Row32(y)[x];
+      const bool uniform = doubled.Row32(y)[x + 1] == corner && doubled.Row32(y + 1)[x] == corner &&
+                           doubled.Row32(y + 1)[x + 1] == corner;
+      if (single.Row32(y / 2)[x / 2] != single.Row32(0)[0]) ++inked;
+      if (!uniform) ++detailed;
+    }
+  ASSERT_GT(inked, 500);
+  EXPECT_GT(detailed, inked / 2) << detailed << " of " << inked;
+
+  for (const double scale : {1.25, 1.5, 2.0}) {
+    SCOPED_TRACE(scale);
+    settings.Scale = scale;
+    const platform::Bitmap whole = tools::RenderPage(page, settings);
+    testing_support::TempDir dir;
+    const std::string path = (dir.Path() / "page.png").string();
+    std::string error;
+    ASSERT_TRUE(tools::WritePagePng(page, settings, path, error, 9)) << error;
+    const QImage written =
+        QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(written.width(), whole.Width());
+    ASSERT_EQ(written.height(), whole.Height());
+    for (int y = 0; y < whole.Height(); ++y)
+      for (int x = 0; x < whole.Width(); ++x)
+        ASSERT_EQ(written.pixel(x, y) & 0x00FFFFFFu, whole.Row32(y)[x]) << x << ", " << y;
+  }
+}
+
 // A page saved as UTF-8, with a byte-order mark or a META that says so,
 // shows exactly as the same page saved in the code page that holds its
 // characters: the same dump and the same picture. A Western page on the

@@ -99,4 +99,28 @@ cmp -s "$work/frame1.png" "$work/frame3.png" && fail "--frame 3 draws the same p
 "$tool" --frame 0 "$work/site/page.htm" "$work/out.png" >"$work/out" 2>"$work/err"
 [ $? -eq 2 ] || fail "--frame 0: status"
 grep -q -- "^htmlrender: --frame takes a whole number from 1 to 256" "$work/err" || fail "--frame 0: $(cat "$work/err")"
+
+# At a screen's scale the layout is the same (the dump does not change) and
+# the picture holds the device pixels; a scale out of range is refused.
+for page in "$demo/help.htm" "$work/site/page.htm"; do
+  "$tool" --dump "$page" >"$work/dump1" 2>"$work/err" || fail "dump: status $?"
+  for scale in 1.25 1.5 1.75 2; do
+    "$tool" --dump --scale $scale "$page" >"$work/dump2" 2>"$work/err" || fail "dump at $scale: status $?"
+    cmp -s "$work/dump1" "$work/dump2" || fail "the layout at scale $scale differs: $page"
+  done
+done
+"$tool" --width 300 "$work/site/page.htm" "$work/scale1.png" 2>"$work/err" || fail "scale 1: status $?"
+"$tool" --width 300 --scale 1.5 "$work/site/page.htm" "$work/scale15.png" 2>"$work/err" ||
+  fail "scale 1.5: status $?"
+size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4, $7 * 256 + $8 }'; }
+set -- $(size "$work/scale1.png") $(size "$work/scale15.png")
+w1=$1 h1=$2 w2=$3 h2=$4
+[ "$w2" -eq $(((w1 * 3 + 1) / 2)) ] && [ "$h2" -eq $(((h1 * 3 + 1) / 2)) ] ||
+  fail "scale 1.5: ${w1}x${h1} became ${w2}x${h2}"
+for bad in 0 0.4 5 abc ""; do
+  "$tool" --scale "$bad" "$work/good.htm" "$work/out.png" >"$work/out" 2>"$work/err"
+  [ $? -eq 2 ] || fail "--scale '$bad': status"
+  grep -q -- "^htmlrender: --scale wants a number from 0.5 to 4" "$work/err" ||
+    fail "--scale '$bad': $(cat "$work/err")"
+done
 echo "ok"
