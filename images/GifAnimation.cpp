@@ -290,6 +290,13 @@ void TGIFImage::Draw(platform::TCanvas& canvas, const TGifBackground& background
     return;
   }
 
+  if (canvas.Scale() != 1) {
+    // At a screen's scale the frame is scaled smoothly, its edges too.
+    canvas.StretchMasked(
+        {x, y, platform::ClampToInt(int64_t{x} + width), platform::ClampToInt(int64_t{y} + height)},
+        *ImageDC, *MaskDC);
+    return;
+  }
   // Straight onto the canvas, whose pixels are the background. The mask's
   // set bits must come out white there, its clear bits black.
   const platform::TColor textColor = canvas.GetTextColor();

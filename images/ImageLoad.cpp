@@ -78,6 +78,13 @@ std::optional<Bitmap> MakeMask(const Bitmap& picture, std::optional<platform::TC
 void DrawTransparent(platform::TCanvas& canvas, const Bitmap& picture, const Bitmap& mask,
                      int width, int height, int x, int y) {
   if (canvas.Target().Format() == TPixelFormat::pf1bit || picture.Empty() || mask.Empty()) return;
+  if (canvas.Scale() != 1) {
+    // At a screen's scale the picture is scaled smoothly, its edges too.
+    canvas.StretchMasked(
+        {x, y, platform::ClampToInt(int64_t{x} + width), platform::ClampToInt(int64_t{y} + height)},
+        picture, mask);
+    return;
+  }
   const platform::TColor text = canvas.GetTextColor(), back = canvas.GetBkColor();
   canvas.SetBkColor(platform::clWhite);
   canvas.SetTextColor(platform::clBlack);

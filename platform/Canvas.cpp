@@ -719,6 +719,13 @@ void TCanvas::DrawFocusRect(const TRect& rect) {
   if (right - 1 > left) column(right - 1);
 }
 
+void TCanvas::StretchMasked(const TRect& rect, const Bitmap& picture, const Bitmap& mask) {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  const int64_t left = DeviceX(rect.left), top = DeviceY(rect.top);
+  SmoothStretch(*target_, left, top, DeviceX(rect.right) - left, DeviceY(rect.bottom) - top,
+                picture, 0, 0, picture.Width(), picture.Height(), MakeBlitState(), &mask);
+}
+
 void TCanvas::Draw(int x, int y, const Bitmap& picture) {
   BitBlt(x, y, picture.Width(), picture.Height(), picture, 0, 0, SRCCOPY);
 }

@@ -137,6 +137,10 @@ class TCanvas {
   void StretchBlt(int x, int y, int width, int height, const Bitmap& source, int sx, int sy, int sw,
                   int sh, uint32_t rop);
   void PatBlt(int x, int y, int width, int height, uint32_t rop);
+  // A picture with a 1-bit mask of its size (set bits transparent) over
+  // the logical rectangle, scaled smoothly, its edges too: what a scaled
+  // canvas draws for the mask blit and paint blit a device context takes.
+  void StretchMasked(const TRect& rect, const Bitmap& picture, const Bitmap& mask);
   void Draw(int x, int y, const Bitmap& picture);
   void StretchDraw(const TRect& rect, const Bitmap& picture);
 

@@ -524,7 +524,8 @@ SmoothTaps TapsFor(int64_t i, int64_t extent, int start, int count, int low, int
 }  // namespace
 
 void SmoothStretch(Bitmap& dest, int64_t x, int64_t y, int64_t width, int64_t height,
-                   const Bitmap& source, int sx, int sy, int sw, int sh, const BlitState& state) {
+                   const Bitmap& source, int sx, int sy, int sw, int sh, const BlitState& state,
+                   const Bitmap* mask) {
   if (width <= 0 || height <= 0 || sw <= 0 || sh <= 0 || dest.Empty() || source.Empty()) return;
   // The source rectangle must hold at least one of the bitmap's pixels.
   if (int64_t{sx} >= source.Width() || int64_t{sx} + sw <= 0 || int64_t{sy} >= source.Height() ||
@@ -547,25 +548,40 @@ void SmoothStretch(Bitmap& dest, int64_t x, int64_t y, int64_t width, int64_t he
     if (deepSource) return source.Row32(py)[px] & 0x00FFFFFF;
     return ColorToRaw32(source.ColorFromRaw(source.GetRaw(px, py)));
   };
+  const auto clear = [mask](int px, int py) {
+    return mask && px < mask->Width() && py < mask->Height() && mask->GetRaw(px, py) != 0;
+  };
   const bool deepDest = dest.Format() == TPixelFormat::pf32bit;
+  constexpr uint64_t kWhole = 1 << 16;  // the weights' sum
   for (int row = target.top; row < target.bottom; ++row) {
     const SmoothTaps& rt = rows[static_cast<size_t>(row - target.top)];
     for (int col = target.left; col < target.right; ++col) {
       const SmoothTaps& ct = columns[static_cast<size_t>(col - target.left)];
-      uint64_t r = 0, g = 0, b = 0;
+      uint64_t r = 0, g = 0, b = 0, opaque = 0;
       for (size_t j = 0; j < rt.weights.size(); ++j) {
         const int wy = rt.weights[j];
         if (wy == 0) continue;
         for (size_t i = 0; i < ct.weights.size(); ++i) {
           const int w = wy * ct.weights[i];
-          if (w == 0) continue;
-          const uint32_t c = rgbAt(ct.first + static_cast<int>(i), rt.first + static_cast<int>(j));
+          const int px = ct.first + static_cast<int>(i), py = rt.first + static_cast<int>(j);
+          if (w == 0 || clear(px, py)) continue;
+          const uint32_t c = rgbAt(px, py);
           r += uint64_t{c >> 16 & 0xFF} * static_cast<uint64_t>(w);
           g += uint64_t{c >> 8 & 0xFF} * static_cast<uint64_t>(w);
           b += uint64_t{c & 0xFF} * static_cast<uint64_t>(w);
+          opaque += static_cast<uint64_t>(w);
         }
       }
-      constexpr uint64_t kHalf = 1 << 15;
+      if (opaque == 0) continue;  // all transparent: the destination stays
+      if (opaque < kWhole) {
+        // The destination shows through by the transparent share.
+        const uint32_t under = ColorToRaw32(dest.ColorFromRaw(dest.GetRaw(col, row)));
+        const uint64_t rest = kWhole - opaque;
+        r += uint64_t{under >> 16 & 0xFF} * rest;
+        g += uint64_t{under >> 8 & 0xFF} * rest;
+        b += uint64_t{under & 0xFF} * rest;
+      }
+      constexpr uint64_t kHalf = kWhole / 2;
       const uint32_t rgb = static_cast<uint32_t>((r + kHalf) >> 16) << 16 |
                            static_cast<uint32_t>((g + kHalf) >> 16) << 8 |
                            static_cast<uint32_t>((b + kHalf) >> 16);

@@ -77,8 +77,12 @@ void StretchBlt(Bitmap& dest, int x, int y, int width, int height, const Bitmap&
 // that shrinks averages the source pixels it covers by their share of it.
 // Only destination pixels inside the bitmap and state.clip are computed; the
 // source rectangle is cut to the source bitmap.
+// With a mask (1-bit, the source's size; set bits transparent, as a
+// picture's mask keeps them), transparent pixels add nothing and the
+// destination shows through by their share, so edges are smooth too.
 void SmoothStretch(Bitmap& dest, int64_t x, int64_t y, int64_t width, int64_t height,
-                   const Bitmap& source, int sx, int sy, int sw, int sh, const BlitState& state);
+                   const Bitmap& source, int sx, int sy, int sw, int sh, const BlitState& state,
+                   const Bitmap* mask = nullptr);
 
 // PatBlt: the pattern-only operations.
 void PatBlt(Bitmap& dest, int x, int y, int width, int height, uint32_t rop,

@@ -85,6 +85,17 @@ TEST(ScaledCanvas, CopiesAreSmoothMaskedCopiesExact) {
   bitmap.Fill(clWhite);
   canvas.StretchBlt(0, 0, 2, 1, picture, 0, 0, 2, 1, SRCAND);
   for (int x = 0; x < 4; ++x) EXPECT_EQ(bitmap.GetPixel(x, 1), x < 2 ? clBlack : clWhite) << x;
+
+  // A transparent picture: its clear pixels add nothing, the page shows
+  // through at its edge by their share.
+  Bitmap mask(2, 1, TPixelFormat::pf1bit);
+  mask.SetRaw(1, 0, 1);
+  bitmap.Fill(clRed);
+  canvas.StretchMasked({0, 0, 2, 1}, picture, mask);
+  EXPECT_EQ(bitmap.GetPixel(0, 0), clBlack);
+  EXPECT_EQ(bitmap.GetPixel(1, 0), RGB(64, 0, 0));
+  EXPECT_EQ(bitmap.GetPixel(2, 0), RGB(191, 0, 0));
+  EXPECT_EQ(bitmap.GetPixel(3, 0), clRed);
 }
 
 // Rules and frames are drawn at device pixels: a one-pixel line is as
