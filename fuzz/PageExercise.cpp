@@ -521,6 +521,17 @@ void ExerciseDocument(layout::TSectionList& doc, const parser::TAnchorList& anch
   Copy(doc, std::min(a, b), std::max(a, b));
   Copy(doc, 0, length);
   Copy(doc, b, a);
+
+  // The page at a screen's scale chosen by the input: the same logical
+  // coordinates drawn at the device's pixels, from the top and further down.
+  static constexpr double kScales[] = {1.25, 1.5, 1.75, 2, 3};
+  const double scale = kScales[(settings.choice / 5) % 5];
+  platform::Bitmap device(static_cast<int>(kCanvasWidth * scale) + 1,
+                          static_cast<int>(kCanvasHeight * scale) + 1);
+  platform::TCanvas scaled(device);
+  scaled.SetScale(scale);
+  Draw(doc, scaled, 0);
+  Draw(doc, scaled, static_cast<int>(static_cast<int64_t>(height) * (settings.choice % 3) / 2));
 }
 
 void ExercisePage(std::string_view html, const PageSettings& settings) {
