@@ -21,7 +21,8 @@
 //
 // The internal form shows or lays out the 1 MB page once and prints its
 // resident and allocated growth in KB. The platform is offscreen unless
-// QT_QPA_PLATFORM names another. Run by hand: it is no CTest test.
+// QT_QPA_PLATFORM names another. Run by hand: it is no CTest test. With
+// QT_SCALE_FACTOR=F both draw at a screen of that scale, in its pixels.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -33,6 +34,7 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QtMath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,8 +74,14 @@ std::filesystem::path MediumOf(const bench::Document& d) {
   return folder;
 }
 
+// At the screen's scale (QT_SCALE_FACTOR), so that both draw its pixels.
 QImage& Target() {
-  static QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  static QImage image = [] {
+    const qreal scale = qApp->devicePixelRatio();
+    QImage target(qCeil(kWidth * scale), qCeil(kHeight * scale), QImage::Format_RGB32);
+    target.setDevicePixelRatio(scale);
+    return target;
+  }();
   return image;
 }
 

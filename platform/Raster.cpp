@@ -468,58 +468,69 @@ namespace platform {
 
 namespace {
 
-// The source pixels one destination pixel reads along an axis, with their
-// weights in 256ths (summing to 256).
-struct SmoothTaps {
-  int first = 0;  // the first source index
+// The source pixels each visible destination pixel of an axis reads, with
+// their weights in 256ths (summing to 256), in flat arrays: pixel k reads
+// `count[k]` pixels from `first[k]`, their weights from `start[k]` on.
+struct SmoothAxis {
+  std::vector<int> first, count, start;
   std::vector<int> weights;
-};
 
-// Taps of destination index `i` of `extent` pixels showing `count` source
-// pixels from `start`, cut to [low, high) of the source.
-SmoothTaps TapsFor(int64_t i, int64_t extent, int start, int count, int low, int high) {
-  const double ratio = static_cast<double>(count) / static_cast<double>(extent);
-  std::vector<std::pair<int64_t, double>> taps;
-  if (extent >= count) {
-    // Enlarging: between the two source centres around this pixel's centre.
-    const double u = (static_cast<double>(i) + 0.5) * ratio - 0.5;
-    const double floorU = std::floor(u);
-    const double f = u - floorU;
-    const auto i0 = static_cast<int64_t>(floorU);
-    taps = {{i0, 1 - f}, {i0 + 1, f}};
-  } else {
-    // Shrinking: every source pixel the destination pixel covers.
-    const double from = static_cast<double>(i) * ratio, to = from + ratio;
-    for (auto k = static_cast<int64_t>(std::floor(from)); static_cast<double>(k) < to; ++k) {
-      const double share =
-          std::min(to, static_cast<double>(k + 1)) - std::max(from, static_cast<double>(k));
-      if (share > 0) taps.emplace_back(k, share);
+  // Destination pixels [from, to) of `extent` showing `size` source pixels
+  // from `origin`, cut to [low, high) of the source.
+  SmoothAxis(int64_t from, int64_t to, int64_t extent, int origin, int size, int low, int high) {
+    const auto n = static_cast<size_t>(to - from);
+    first.reserve(n);
+    count.reserve(n);
+    start.reserve(n);
+    weights.reserve(2 * n);
+    const double ratio = static_cast<double>(size) / static_cast<double>(extent);
+    // Indexes past the rectangle's edge or the bitmap's repeat the edge pixel.
+    const int64_t lo = std::max<int64_t>(origin, low);
+    const int64_t hi = std::min<int64_t>(int64_t{origin} + size, high) - 1;
+    std::vector<std::pair<int64_t, double>> taps;
+    for (int64_t i = from; i < to; ++i) {
+      taps.clear();
+      if (extent >= size) {
+        // Enlarging: between the two source centres around the pixel's centre.
+        const double u = (static_cast<double>(i) + 0.5) * ratio - 0.5;
+        const double floorU = std::floor(u);
+        const auto i0 = static_cast<int64_t>(floorU);
+        taps.emplace_back(i0, 1 - (u - floorU));
+        taps.emplace_back(i0 + 1, u - floorU);
+      } else {
+        // Shrinking: every source pixel the destination pixel covers.
+        const double begin = static_cast<double>(i) * ratio, end = begin + ratio;
+        for (auto k = static_cast<int64_t>(std::floor(begin)); static_cast<double>(k) < end; ++k) {
+          const double share =
+              std::min(end, static_cast<double>(k + 1)) - std::max(begin, static_cast<double>(k));
+          if (share > 0) taps.emplace_back(k, share);
+        }
+      }
+      double total = 0;
+      for (auto& [k, w] : taps) {
+        k = std::clamp<int64_t>(k + origin, lo, hi);
+        total += w;
+      }
+      const int firstIndex = static_cast<int>(taps.front().first);
+      const int last = static_cast<int>(taps.back().first);
+      const size_t at = weights.size();
+      first.push_back(firstIndex);
+      count.push_back(last - firstIndex + 1);
+      start.push_back(static_cast<int>(at));
+      weights.resize(at + static_cast<size_t>(last - firstIndex + 1), 0);
+      int given = 0;
+      size_t heaviest = at;
+      for (const auto& [k, w] : taps) {
+        const size_t index = at + static_cast<size_t>(k - firstIndex);
+        const int share = static_cast<int>(w / total * 256);
+        weights[index] += share;
+        given += share;
+        if (weights[index] > weights[heaviest]) heaviest = index;
+      }
+      weights[heaviest] += 256 - given;
     }
   }
-  // Indexes past the rectangle's edge or the bitmap's repeat the edge pixel.
-  const int64_t lo = std::max<int64_t>(start, low);
-  const int64_t hi = std::min<int64_t>(int64_t{start} + count, high) - 1;
-  SmoothTaps result;
-  double total = 0;
-  for (auto& [k, w] : taps) {
-    k = std::clamp<int64_t>(k + start, lo, hi);
-    total += w;
-  }
-  result.first = static_cast<int>(taps.front().first);
-  const int last = static_cast<int>(taps.back().first);
-  result.weights.assign(static_cast<size_t>(last - result.first + 1), 0);
-  int given = 0, heaviest = 0;
-  for (const auto& [k, w] : taps) {
-    const int index = static_cast<int>(k) - result.first;
-    const int share = static_cast<int>(w / total * 256);
-    result.weights[static_cast<size_t>(index)] += share;
-    given += share;
-    if (result.weights[static_cast<size_t>(index)] > result.weights[static_cast<size_t>(heaviest)])
-      heaviest = index;
-  }
-  result.weights[static_cast<size_t>(heaviest)] += 256 - given;
-  return result;
-}
+};
 
 }  // namespace
 
@@ -535,35 +546,35 @@ void SmoothStretch(Bitmap& dest, int64_t x, int64_t y, int64_t width, int64_t he
   if (target.IsEmpty()) return;
 
   // Only the visible columns and rows get taps.
-  std::vector<SmoothTaps> columns, rows;
-  columns.reserve(static_cast<size_t>(target.Width()));
-  rows.reserve(static_cast<size_t>(target.Height()));
-  for (int col = target.left; col < target.right; ++col)
-    columns.push_back(TapsFor(col - x, width, sx, sw, 0, source.Width()));
-  for (int row = target.top; row < target.bottom; ++row)
-    rows.push_back(TapsFor(row - y, height, sy, sh, 0, source.Height()));
+  const SmoothAxis columns(target.left - x, target.right - x, width, sx, sw, 0, source.Width());
+  const SmoothAxis rows(target.top - y, target.bottom - y, height, sy, sh, 0, source.Height());
 
   const bool deepSource = source.Format() == TPixelFormat::pf32bit;
   const auto rgbAt = [&](int px, int py) -> uint32_t {
     if (deepSource) return source.Row32(py)[px] & 0x00FFFFFF;
     return ColorToRaw32(source.ColorFromRaw(source.GetRaw(px, py)));
   };
-  const auto clear = [mask](int px, int py) {
-    return mask && px < mask->Width() && py < mask->Height() && mask->GetRaw(px, py) != 0;
+  const bool masked = mask && !mask->Empty();
+  const auto clear = [&](int px, int py) {
+    return masked && px < mask->Width() && py < mask->Height() && mask->GetRaw(px, py) != 0;
   };
   const bool deepDest = dest.Format() == TPixelFormat::pf32bit;
   constexpr uint64_t kWhole = 1 << 16;  // the weights' sum
   for (int row = target.top; row < target.bottom; ++row) {
-    const SmoothTaps& rt = rows[static_cast<size_t>(row - target.top)];
+    const auto r0 = static_cast<size_t>(row - target.top);
+    const int rowFirst = rows.first[r0], rowCount = rows.count[r0];
+    const int* rowWeights = rows.weights.data() + rows.start[r0];
     for (int col = target.left; col < target.right; ++col) {
-      const SmoothTaps& ct = columns[static_cast<size_t>(col - target.left)];
+      const auto c0 = static_cast<size_t>(col - target.left);
+      const int colFirst = columns.first[c0], colCount = columns.count[c0];
+      const int* colWeights = columns.weights.data() + columns.start[c0];
       uint64_t r = 0, g = 0, b = 0, opaque = 0;
-      for (size_t j = 0; j < rt.weights.size(); ++j) {
-        const int wy = rt.weights[j];
+      for (int j = 0; j < rowCount; ++j) {
+        const int wy = rowWeights[j];
         if (wy == 0) continue;
-        for (size_t i = 0; i < ct.weights.size(); ++i) {
-          const int w = wy * ct.weights[i];
-          const int px = ct.first + static_cast<int>(i), py = rt.first + static_cast<int>(j);
+        for (int i = 0; i < colCount; ++i) {
+          const int w = wy * colWeights[i];
+          const int px = colFirst + i, py = rowFirst + j;
           if (w == 0 || clear(px, py)) continue;
           const uint32_t c = rgbAt(px, py);
           r += uint64_t{c >> 16 & 0xFF} * static_cast<uint64_t>(w);
