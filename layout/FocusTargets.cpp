@@ -4,6 +4,7 @@
 
 #include "layout/FormControlObj.h"
 #include "layout/ImageObj.h"
+#include "layout/PageText.h"
 #include "layout/Section.h"
 #include "layout/SectionList.h"
 
@@ -66,7 +67,10 @@ void AddSectionTargets(TSection& section, std::vector<TFocusTarget>& targets) {
         }
       }
     }
-    const base::TUrlTarget& link = runs.Count() > 0 ? runs[run].UrlTarget() : base::TUrlTarget();
+    // A section without font runs has no links; a reference, not a copy of
+    // the run's address for every character.
+    static const base::TUrlTarget kNoLink;
+    const base::TUrlTarget& link = runs.Count() > 0 ? runs[run].UrlTarget() : kNoLink;
     if (link.Url.empty()) {
       open = nullptr;
       continue;
@@ -98,20 +102,6 @@ platform::TRect PictureBox(const TImageObj& image) {
 }
 
 // Blanks and line breaks become one space; none at either end.
-std::string CollapseBlanks(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    const bool blank = static_cast<uint8_t>(c) <= ' ';
-    if (blank) {
-      if (!out.empty() && out.back() != ' ') out += ' ';
-    } else {
-      out += c;
-    }
-  }
-  if (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
 // The words of the section's characters [from, to): object bytes end them,
 // pictures give their ALT text.
 std::string WordsOf(const TSection& section, int from, int to) {

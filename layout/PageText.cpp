@@ -36,17 +36,24 @@ std::string FirstHeading(TSectionList& document) {
     }
     const auto* section = dynamic_cast<TSection*>(&leaf);
     if (!inHeading || !section) return;
-    for (const char c : section->Buff) {
-      if (c == kImageByte || c == kControlByte) continue;
-      if (static_cast<uint8_t>(c) <= ' ') {
-        if (!heading.empty() && heading.back() != ' ') heading += ' ';
-      } else {
-        heading += c;
-      }
-    }
-    if (!heading.empty() && heading.back() == ' ') heading.pop_back();
+    std::string text;
+    for (const char c : section->Buff)
+      if (c != kImageByte && c != kControlByte) text += c;
+    heading = CollapseBlanks(text);
   });
   return heading;
+}
+
+std::string CollapseBlanks(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (static_cast<uint8_t>(c) > ' ')
+      out += c;
+    else if (!out.empty() && out.back() != ' ')
+      out += ' ';
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
 }
 
 }  // namespace layout

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace layout {
 
@@ -15,5 +16,9 @@ std::string DocumentText(TSectionList& document);
 // The words of the document's first heading, blanks collapsed; empty when
 // it has none.
 std::string FirstHeading(TSectionList& document);
+
+// The words of a text: each run of blanks and control bytes one space, none
+// at either end.
+std::string CollapseBlanks(std::string_view text);
 
 }  // namespace layout

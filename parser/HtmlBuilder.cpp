@@ -4,6 +4,7 @@
 #include "parser/HtmlBuilder.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "parser/Builder.h"
 #include "platform/CodePage.h"
@@ -45,13 +46,12 @@ TParseResult Run(layout::TSectionList& document, TAnchorList& anchors, const TPa
   return builder.Result();
 }
 
-// The first bytes of a file, as many as can announce its encoding.
-std::string EncodingWindow(const std::filesystem::path& file) {
+// The first bytes of an open file, as many as can announce its encoding;
+// the file is read again from its start afterwards.
+std::string EncodingWindow(std::FILE* file) {
   std::string head(kEncodingWindow, '\0');
-  std::FILE* f = platform::OpenRegularFile(file);
-  if (!f) return {};
-  head.resize(std::fread(head.data(), 1, head.size(), f));
-  std::fclose(f);
+  head.resize(std::fread(head.data(), 1, head.size(), file));
+  std::rewind(file);
   return head;
 }
 
@@ -59,7 +59,11 @@ std::string EncodingWindow(const std::filesystem::path& file) {
 
 TParseResult ParseHtmlFile(layout::TSectionList& document, TAnchorList& anchors,
                            const std::filesystem::path& file, const TParseHooks& hooks) {
-  if (AnnouncesUtf8(EncodingWindow(file))) {
+  // One opening of the file for both the look at its start and the parse.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(platform::OpenRegularFile(file),
+                                                         &std::fclose);
+  if (opened && AnnouncesUtf8(EncodingWindow(opened.get()))) {
+    opened.reset();
     if (const std::optional<std::string> bytes =
             platform::ReadHostFile(file, platform::kMaxWholeFileBytes)) {
       const int own = platform::CharsetToCodePage(document.CharSet);
@@ -78,8 +82,13 @@ TParseResult ParseHtmlFile(layout::TSectionList& document, TAnchorList& anchors,
     }
   }
   return Run(
-      document, anchors, hooks, [&](THtmlScanner& s) { return s.Source().OpenFile(file); }, false,
-      true);
+      document, anchors, hooks,
+      [&](THtmlScanner& s) {
+        // A UTF-8 page that could not be read whole is read as it stands.
+        if (!opened) opened.reset(platform::OpenRegularFile(file));
+        return s.Source().AdoptFile(opened.release());
+      },
+      false, true);
 }
 
 TParseResult ParseHtmlBuffer(layout::TSectionList& document, TAnchorList& anchors,

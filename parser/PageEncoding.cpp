@@ -1,7 +1,8 @@
 #include "parser/PageEncoding.h"
 
-#include <algorithm>
+#include <cstdint>
 
+#include "base/AsciiCase.h"
 #include "platform/CodePage.h"
 
 namespace parser {
@@ -9,16 +10,6 @@ namespace parser {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-char AsciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string Lowered(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), AsciiLower);
-  return out;
-}
 
 // Whether the text of one META tag (lower case) names charset=utf-8, in its
 // CONTENT ("text/html; charset=utf-8") or as a CHARSET of its own.
@@ -51,31 +42,11 @@ bool Holds(int codePage, char32_t ch) {
          (ch != platform::kInvalidUtf8 && platform::UnicodeToByte(ch, codePage) != '?');
 }
 
-std::string Utf8Of(char32_t ch) {
-  std::string out;
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-    return out;
-  }
-  if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-  }
-  out += static_cast<char>(0x80 | (ch & 0x3F));
-  return out;
-}
-
 }  // namespace
 
 bool AnnouncesUtf8(std::string_view page) {
   if (page.substr(0, kByteOrderMark.size()) == kByteOrderMark) return true;
-  const std::string head = Lowered(page.substr(0, kEncodingWindow));
+  const std::string head = base::AsciiLower(std::string(page.substr(0, kEncodingWindow)));
   for (size_t at = head.find("<meta"); at != std::string::npos; at = head.find("<meta", at + 5)) {
     const size_t end = head.find('>', at);
     if (NamesUtf8(head.substr(at, end == std::string::npos ? std::string::npos : end - at)))
@@ -86,7 +57,8 @@ bool AnnouncesUtf8(std::string_view page) {
 
 bool LooksLikeUtf8(std::string_view page) {
   bool letters = false;
-  for (const char32_t ch : platform::Utf8ToUtf32(page)) {
+  for (size_t at = 0; at < page.size();) {
+    const char32_t ch = platform::NextUtf8(page, at);
     if (ch == platform::kInvalidUtf8) return false;
     letters = letters || IsNonAsciiLetter(ch);
   }
@@ -96,21 +68,27 @@ bool LooksLikeUtf8(std::string_view page) {
 TConvertedPage ConvertUtf8Page(std::string_view page, const std::vector<int>& codePages) {
   if (page.substr(0, kByteOrderMark.size()) == kByteOrderMark)
     page.remove_prefix(kByteOrderMark.size());
-  const std::u32string text = platform::Utf8ToUtf32(page);
+  // Two passes over the bytes: which code page lacks the fewest of the
+  // characters, then the page in it.
   TConvertedPage converted;
   size_t fewest = SIZE_MAX;
   for (const int codePage : codePages) {
-    const size_t lacking = static_cast<size_t>(std::count_if(
-        text.begin(), text.end(), [&](char32_t ch) { return ch >= 0x80 && !Holds(codePage, ch); }));
+    size_t lacking = 0;
+    for (size_t at = 0; at < page.size();) {
+      const char32_t ch = platform::NextUtf8(page, at);
+      if (ch >= 0x80 && !Holds(codePage, ch)) ++lacking;
+    }
     if (lacking < fewest) {
       fewest = lacking;
       converted.CodePage = codePage;
     }
     if (lacking == 0) break;
   }
-  converted.Bytes.reserve(text.size());
+  converted.Bytes.reserve(page.size());
   int line = 1;
-  for (const char32_t ch : text) {
+  std::string character;
+  for (size_t at = 0; at < page.size();) {
+    const char32_t ch = platform::NextUtf8(page, at);
     if (ch < 0x80) {
       converted.Bytes += static_cast<char>(ch);
       if (ch == U'\n') ++line;
@@ -124,7 +102,8 @@ TConvertedPage ConvertUtf8Page(std::string_view page, const std::vector<int>& co
     if (converted.Lost.empty() || converted.Lost.back().Line != line)
       converted.Lost.push_back({line, {}});
     std::string& lost = converted.Lost.back().Characters;
-    const std::string character = Utf8Of(ch);
+    character.clear();
+    platform::AppendUtf8(character, ch);
     if (lost.find(character) == std::string::npos) lost += character;
   }
   return converted;

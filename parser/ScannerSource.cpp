@@ -21,10 +21,14 @@ void ScannerSource::OpenMemory(const char* data, size_t size) {
 }
 
 bool ScannerSource::OpenFile(const std::filesystem::path& path) {
+  return AdoptFile(platform::OpenRegularFile(path));
+}
+
+bool ScannerSource::AdoptFile(std::FILE* file) {
   CloseFile();
   begin_ = pos_ = end_ = nullptr;
   inInclude_ = false;
-  file_ = platform::OpenRegularFile(path);
+  file_ = file;
   return file_ != nullptr;
 }
 

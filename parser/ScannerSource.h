@@ -23,6 +23,9 @@ class ScannerSource {
   void OpenMemory(const char* data, size_t size);
   // False when the file cannot be opened.
   bool OpenFile(const std::filesystem::path& path);
+  // Reads an open file from where it stands, closing it at the end; false
+  // for none.
+  bool AdoptFile(std::FILE* file);
 
   // Reads `size` bytes from `data` next, then goes on with the source that
   // was active. The data must stay valid until the parse ends.

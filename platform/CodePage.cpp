@@ -88,49 +88,56 @@ uint8_t UnicodeToByte(char32_t ch, int codePage) {
   return '?';
 }
 
+void AppendUtf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out.push_back(static_cast<char>(ch));
+    return;
+  }
+  if (ch < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+  } else if (ch < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+  }
+  out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+}
+
 std::string BytesToUtf8(std::string_view bytes, int codePage) {
   std::string out;
   out.reserve(bytes.size());
-  for (unsigned char b : bytes) {
-    const char32_t c = ByteToUnicode(b, codePage);
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
+  for (unsigned char b : bytes) AppendUtf8(out, ByteToUnicode(b, codePage));
   return out;
+}
+
+char32_t NextUtf8(std::string_view utf8, size_t& at) {
+  const unsigned char lead = static_cast<unsigned char>(utf8[at]);
+  const int length = lead < 0x80         ? 1
+                     : (lead >> 5) == 6  ? 2
+                     : (lead >> 4) == 14 ? 3
+                     : (lead >> 3) == 30 ? 4
+                                         : 0;
+  bool valid = length > 0 && at + static_cast<size_t>(length) <= utf8.size();
+  char32_t c = length <= 1 ? lead : lead & (0x7F >> length);
+  for (int k = 1; valid && k < length; ++k) {
+    const unsigned char next = static_cast<unsigned char>(utf8[at + static_cast<size_t>(k)]);
+    valid = (next & 0xC0) == 0x80;
+    c = (c << 6) | (next & 0x3F);
+  }
+  if (!valid) {
+    ++at;
+    return kInvalidUtf8;
+  }
+  at += static_cast<size_t>(length);
+  return c;
 }
 
 std::u32string Utf8ToUtf32(std::string_view utf8) {
   std::u32string out;
-  for (size_t i = 0; i < utf8.size();) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80         ? 1
-                       : (lead >> 5) == 6  ? 2
-                       : (lead >> 4) == 14 ? 3
-                       : (lead >> 3) == 30 ? 4
-                                           : 0;
-    bool valid = length > 0 && i + length <= utf8.size();
-    char32_t c = length <= 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; valid && k < length; ++k) {
-      const unsigned char next = static_cast<unsigned char>(utf8[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3F);
-    }
-    if (!valid) {
-      out.push_back(kInvalidUtf8);
-      ++i;
-      continue;
-    }
-    out.push_back(c);
-    i += length;
-  }
+  for (size_t i = 0; i < utf8.size();) out.push_back(NextUtf8(utf8, i));
   return out;
 }
 
