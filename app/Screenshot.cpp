@@ -2,12 +2,12 @@
 
 #include <QPixmap>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
 
 #include "base/AsciiCase.h"
+#include "platform/Canvas.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 
@@ -17,10 +17,10 @@ QImage GrabWindow(QWidget& window, const std::optional<platform::Region>& region
   QImage image = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
   if (!region) return image;
   // At a screen's scale the picture holds device pixels; the shape is in
-  // the window's own, and a device pixel is inside where its centre is.
+  // the window's own, and its edges land where the window system puts them.
   const double scale = image.devicePixelRatio();
   const auto logical = [scale](int device) {
-    return static_cast<int>(std::floor((device + 0.5) / scale));
+    return static_cast<int>(platform::TCanvas::LogicalPixel(device, scale));
   };
   for (int y = 0; y < image.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));

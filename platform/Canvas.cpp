@@ -36,6 +36,15 @@ double TCanvas::ScaleFor(double devicePixelRatio) {
   return std::clamp(devicePixelRatio, kMinScale, kMaxScale);
 }
 
+int64_t TCanvas::LogicalPixel(int64_t device, double scale) {
+  // The largest p whose left edge round(p * scale) is at or left of the
+  // device pixel: near its centre's pixel, put right by the edges' rounding.
+  auto p = static_cast<int64_t>(std::floor((static_cast<double>(device) + 0.5) / scale));
+  while (RoundDevice(static_cast<double>(p + 1) * scale) <= device) ++p;
+  while (p > INT64_MIN / 2 && RoundDevice(static_cast<double>(p) * scale) > device) --p;
+  return p;
+}
+
 void TCanvas::SetWindowOrg(int x, int y) {
   origin_ = {x, y};
   deviceOriginX_ = RoundDevice(x * scale_);

@@ -68,6 +68,10 @@ class TCanvas {
   // The scale a canvas takes for a screen's device pixel ratio: 1 for
   // ratios within a hundredth of it, which the window system rounds.
   static double ScaleFor(double devicePixelRatio);
+  // The logical pixel a device pixel belongs to at a scale: the one whose
+  // edges, rounded as the canvas (and the window system's shapes) round
+  // them, hold it.
+  static int64_t LogicalPixel(int64_t device, double scale);
   double Scale() const { return scale_; }
 
   Bitmap& Target() { return *target_; }

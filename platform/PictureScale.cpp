@@ -21,10 +21,11 @@ Bitmap ScalePicture(const Bitmap& picture, double scale, const std::optional<Reg
   Bitmap scaled(device.Width(), device.Height(), TPixelFormat::pf32bit, TNoFill{});
   const double factor = mapping.Scale();
   const bool whole = factor == std::floor(factor);
-  // The picture pixel under a device pixel's centre.
+  // The picture pixel a device pixel belongs to, as the canvas and the
+  // window's shape round its edges.
   const auto nearest = [&](int device, int size) {
-    const auto p = static_cast<int>(std::floor((device + 0.5) / factor));
-    return std::clamp(p, 0, size - 1);
+    const int64_t p = TCanvas::LogicalPixel(device, factor);
+    return static_cast<int>(std::clamp<int64_t>(p, 0, size - 1));
   };
   if (whole) {
     for (int y = 0; y < scaled.Height(); ++y) {

@@ -391,4 +391,26 @@ wait "$launcher_pid"
 status=$?
 launcher_pid=""
 [ $status -eq 0 ] || fail "exit button: the launcher ended with status $status"
+
+# ---- 9. On a screen scaled by 1.25 the window is 809 x 608 screen pixels,
+# shaped as its own screenshot at that scale is, and shows exactly that
+# screenshot's pixels inside the shape (the page drawn at the screen's
+# pixels reaches the screen as it is), the screen's own outside it.
+"$launcher" --root "$demo" --scale 1.25 --screenshot "$work/9-expected.png" >>"$work/launcher.log" 2>&1 ||
+  fail "scale: no screenshot at 1.25"
+QT_QPA_PLATFORM=xcb "$launcher" --root "$demo" --scale 1.25 >>"$work/launcher.log" 2>&1 &
+launcher_pid=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$launcher_pid" 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "scale: no visible launcher window within 30 s"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" = 809 ] && [ "$HEIGHT" = 608 ] || fail "scale: the window is ${WIDTH}x$HEIGHT, not 809x608"
+sleep 1
+import -window root "$work/screen.png" 2>/dev/null || fail "scale: no screen grab"
+convert "$work/screen.png" -crop "809x608+$X+$Y" +repage "$work/9-scaled.png"
+root=$(convert "$work/screen.png" -format '%[pixel:p{0,0}]' info:)
+convert "$work/9-expected.png" -background "$root" -flatten "$work/9-expected-flat.png"
+differ=$(compare -metric AE "$work/9-scaled.png" "$work/9-expected-flat.png" "$work/9-diff.png" 2>&1)
+[ "$differ" = 0 ] || fail "scale: $differ pixels differ from the screenshot at 1.25 (9-diff.png)"
+stop "$launcher_pid"
+launcher_pid=""
 echo "ok"

@@ -36,6 +36,11 @@ TEST(ScaledCanvas, NeighboursMeetAtEveryScale) {
       for (int64_t x = DevicePixel(edges[i], scale); x < DevicePixel(edges[i + 1], scale); ++x)
         ASSERT_EQ(bitmap.GetPixel(static_cast<int>(x - origin), 0), colours[i]) << x;
     EXPECT_EQ(bitmap.GetPixel(static_cast<int>(DevicePixel(30, scale) - origin), 0), clWhite);
+    // Each device pixel belongs to the logical pixel whose edges hold it.
+    for (int64_t d = -20; d < 40; ++d) {
+      const int64_t p = TCanvas::LogicalPixel(d, scale);
+      EXPECT_TRUE(DevicePixel(p, scale) <= d && d < DevicePixel(p + 1, scale)) << d;
+    }
   }
 }
 
@@ -136,7 +141,7 @@ TEST(PictureScale, SmoothInsideTheShapeNearestAtItsEdge) {
   ASSERT_EQ(fractional.Width(), 9);
   for (int y = 0; y < fractional.Height(); ++y)
     for (int x = 0; x < fractional.Width(); ++x) {
-      const int source = static_cast<int>(std::floor((x + 0.5) / 1.5));
+      const auto source = static_cast<int>(TCanvas::LogicalPixel(x, 1.5));
       if (source == 0) continue;  // outside the window
       EXPECT_EQ(GetGValue(fractional.GetPixel(x, y)), 0) << x << ", " << y;
       if (source < 3) {
