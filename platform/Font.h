@@ -73,15 +73,23 @@ class FontFace {
   // Draws the glyphs of `text` with the pen starting at x and the baseline
   // at y, clipped to `clip` (bitmap coordinates). Only the glyphs; the
   // caller draws backgrounds and lines.
-  virtual void DrawGlyphs(Bitmap& target, int x, int baselineY, std::string_view text, TColor color,
-                          const TRect& clip) const = 0;
+  void DrawGlyphs(Bitmap& target, int x, int baselineY, std::string_view text, TColor color,
+                  const TRect& clip) const {
+    Draw(target, x, nullptr, baselineY, text, color, clip);
+  }
   // The same with the pen of each character given (`pens[i]` for text[i],
   // ascending): a face drawn at a screen's scale places its characters at the
   // logical advances scaled, not at its own.
-  virtual void DrawPlacedGlyphs(Bitmap& target, const int64_t* pens, int baselineY,
-                                std::string_view text, TColor color, const TRect& clip) const = 0;
+  void DrawPlacedGlyphs(Bitmap& target, const int64_t* pens, int baselineY, std::string_view text,
+                        TColor color, const TRect& clip) const {
+    if (!text.empty()) Draw(target, pens[0], pens, baselineY, text, color, clip);
+  }
 
  protected:
+  // Draws with the pens given, or from x at the face's advances when null.
+  virtual void Draw(Bitmap& target, int64_t x, const int64_t* pens, int baselineY,
+                    std::string_view text, TColor color, const TRect& clip) const = 0;
+
   TTextMetric metrics_;
   int ppem_ = 0;
   int codePage_ = 1252;

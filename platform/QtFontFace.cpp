@@ -197,16 +197,6 @@ void QtFontFace::MeasureInk() const {
   ink_.measured = true;
 }
 
-void QtFontFace::DrawGlyphs(Bitmap& target, int x, int baselineY, std::string_view text,
-                            TColor color, const TRect& clip) const {
-  Draw(target, x, nullptr, baselineY, text, color, clip);
-}
-
-void QtFontFace::DrawPlacedGlyphs(Bitmap& target, const int64_t* pens, int baselineY,
-                                  std::string_view text, TColor color, const TRect& clip) const {
-  if (!text.empty()) Draw(target, pens[0], pens, baselineY, text, color, clip);
-}
-
 void QtFontFace::Draw(Bitmap& target, int64_t x, const int64_t* pens, int baselineY,
                       std::string_view text, TColor color, const TRect& clip) const {
   if (text.empty()) return;

@@ -13,10 +13,6 @@ namespace platform {
 class QtFontFace : public FontFace {
  public:
   explicit QtFontFace(const FontRequest& request);
-  void DrawGlyphs(Bitmap& target, int x, int baselineY, std::string_view text, TColor color,
-                  const TRect& clip) const override;
-  void DrawPlacedGlyphs(Bitmap& target, const int64_t* pens, int baselineY, std::string_view text,
-                        TColor color, const TRect& clip) const override;
 
  private:
   QRawFont raw_;
@@ -27,9 +23,8 @@ class QtFontFace : public FontFace {
     int left = 0, right = 0, above = 0, below = 0;
   };
   void MeasureInk() const;
-  // Draws with the pens given, or from x at the face's advances when null.
   void Draw(Bitmap& target, int64_t x, const int64_t* pens, int baselineY, std::string_view text,
-            TColor color, const TRect& clip) const;
+            TColor color, const TRect& clip) const override;
   mutable InkMargins ink_;
 };
 

@@ -40,16 +40,6 @@ TestFontFace::TestFontFace(const FontRequest& request) {
   strikeoutThickness_ = 1;
 }
 
-void TestFontFace::DrawGlyphs(Bitmap& target, int x, int baselineY, std::string_view text,
-                              TColor color, const TRect& clip) const {
-  Draw(target, x, nullptr, baselineY, text, color, clip);
-}
-
-void TestFontFace::DrawPlacedGlyphs(Bitmap& target, const int64_t* pens, int baselineY,
-                                    std::string_view text, TColor color, const TRect& clip) const {
-  if (!text.empty()) Draw(target, pens[0], pens, baselineY, text, color, clip);
-}
-
 void TestFontFace::Draw(Bitmap& target, int64_t x, const int64_t* pens, int baselineY,
                         std::string_view text, TColor color, const TRect& clip) const {
   // Each visible character is a box one pixel narrower than its advance,

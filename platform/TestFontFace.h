@@ -8,14 +8,10 @@ namespace platform {
 class TestFontFace : public FontFace {
  public:
   explicit TestFontFace(const FontRequest& request);
-  void DrawGlyphs(Bitmap& target, int x, int baselineY, std::string_view text, TColor color,
-                  const TRect& clip) const override;
-  void DrawPlacedGlyphs(Bitmap& target, const int64_t* pens, int baselineY, std::string_view text,
-                        TColor color, const TRect& clip) const override;
 
  private:
   void Draw(Bitmap& target, int64_t x, const int64_t* pens, int baselineY, std::string_view text,
-            TColor color, const TRect& clip) const;
+            TColor color, const TRect& clip) const override;
 };
 
 }  // namespace platform
