@@ -302,8 +302,9 @@ void TChecker::CheckCommand(const std::string& page, int line, const std::string
       if (index < 0 || index >= count) {
         Add(page, line,
             Shown(url) + ": install.dat has " + std::to_string(count / 3) +
-                " entries; the launcher would show 'List index out of bounds (" +
-                std::to_string(index) + ").'");
+                (count / 3 == 1 ? " entry" : " entries") +
+                "; the launcher would show 'List index out of bounds (" + std::to_string(index) +
+                ").'");
         return;
       }
     const std::string& directory = installLines_[static_cast<size_t>(3 * n - 3)];
@@ -317,8 +318,8 @@ void TChecker::CheckCommand(const std::string& page, int line, const std::string
   const int64_t count = static_cast<int64_t>(serialLines_.size());
   if (n - 1 < 0 || n - 1 >= count)
     Add(page, line,
-        Shown(url) + ": serial.dat has " + std::to_string(count) +
-            " keys; the launcher would show 'List index out of bounds (" + std::to_string(n - 1) +
+        Shown(url) + ": serial.dat has " + std::to_string(count) + (count == 1 ? " key" : " keys") +
+            "; the launcher would show 'List index out of bounds (" + std::to_string(n - 1) +
             ").'");
 }
 

@@ -42,6 +42,19 @@ constexpr const char* kUsage =
     "       launcher --screenshot-all DIR [--root DIR] [--scale F]\n"
     "       launcher --help | --version\n";
 
+// What each option does, one line each, for --help.
+constexpr const char* kOptions =
+    "options:\n"
+    "  --root DIR             the medium's folder (default: the current folder's mount point)\n"
+    "  --screenshot FILE.png  write the window to a PNG without showing it, then exit\n"
+    "  --page NAME            with --screenshot: this page of HTML\\ instead of the start page\n"
+    "  --scroll Y             with --screenshot: scroll the page down by Y pixels first\n"
+    "  --screenshot-all DIR   write a screenshot of every page the launcher reaches into DIR\n"
+    "  --scale F              draw the window as on a screen scaled by F (0.5 to 4)\n"
+    "  --check                read the whole medium and print each problem as FILE:LINE: message\n"
+    "  --help                 print this help and exit\n"
+    "  --version              print the version and exit\n";
+
 bool ParseOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -83,13 +96,21 @@ bool ParseOptions(int argc, char** argv, Options& options) {
                                : options.screenshotAll) = value;
     } else if (arg == "--check") {
       options.check = true;
+    } else if (named) {
+      std::fprintf(stderr, "launcher: %s needs %s\n", arg.c_str(),
+                   arg == "--scroll" || arg == "--scale" ? "a number" : "a name");
+      return false;
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
+      std::fputs(kOptions, stdout);
       std::exit(0);
     } else if (arg == "--version") {
       std::puts("launcher " LAUNCHER_VERSION);
       std::exit(0);
     } else {
+      std::fprintf(stderr, "launcher: %s %s\n",
+                   !arg.empty() && arg[0] == '-' ? "unknown option" : "unexpected argument",
+                   arg.c_str());
       return false;
     }
   }
@@ -134,6 +155,17 @@ class CountingStderrBox : public platform::StderrMessageBox {
   int& count_;
 };
 
+// Says which folder was taken for the medium and how to name another: the
+// mount point is rarely where an author keeps a medium being made.
+void NameTheRootOption(const std::filesystem::path& root) {
+  std::error_code error;
+  const bool here = std::filesystem::is_directory("HTML", error);
+  std::fprintf(stderr,
+               "launcher: without --root the medium is %s, where the current folder is "
+               "mounted; give the medium's folder with --root DIR%s\n",
+               root.string().c_str(), here ? " (--root . for this folder, which has one)" : "");
+}
+
 // Runs a step as an event handler runs: an error goes to the message box.
 template <class Step>
 void ShowingErrors(Step step) {
@@ -150,6 +182,7 @@ int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     std::fputs(kUsage, stderr);
+    std::fputs("'launcher --help' says what each option does\n", stderr);
     return 2;
   }
   // Screenshots and checks need no display.
@@ -159,9 +192,10 @@ int main(int argc, char** argv) {
   // (screenshots are in device pixels).
   if (options.scale) setenv("QT_SCALE_FACTOR", options.scale->c_str(), 1);
 
+  // Without --root the medium is where the current folder is mounted.
+  const std::filesystem::path defaultRoot = platform::DefaultMediumRoot();
   if (!options.root) {
-    const std::filesystem::path root = platform::DefaultMediumRoot();
-    platform::SetMediumRoot(root, platform::DefaultCurrentDirectory(root));
+    platform::SetMediumRoot(defaultRoot, platform::DefaultCurrentDirectory(defaultRoot));
   } else {
     std::error_code error;
     if (!std::filesystem::is_directory(*options.root, error)) {
@@ -178,11 +212,14 @@ int main(int argc, char** argv) {
 
   app::TForm1 form(app::BuiltInLayout());
 
-  // Problems are shown below the root as the user named it.
-  const std::string shownRoot = options.root ? *options.root : std::string(".");
+  // Problems are shown below the root as the user named it, or below the
+  // folder the launcher took for the medium.
+  const std::string shownRoot = options.root ? *options.root : defaultRoot.string();
   if (options.check) {
     const app::TCheckReport report = app::CheckMedium(form);
-    return app::WriteCheckReport(report, shownRoot, stdout);
+    const int status = app::WriteCheckReport(report, shownRoot, stdout);
+    if (report.Unreadable && !options.root) NameTheRootOption(defaultRoot);
+    return status;
   }
 
   if (options.screenshot) {
@@ -200,7 +237,11 @@ int main(int argc, char** argv) {
   if (options.screenshotAll) {
     // Every page the launcher can reach, as the window shows it.
     const app::TCheckReport report = app::CheckMedium(form);
-    if (report.Unreadable) return app::WriteCheckReport(report, shownRoot, stderr);
+    if (report.Unreadable) {
+      const int status = app::WriteCheckReport(report, shownRoot, stderr);
+      if (!options.root) NameTheRootOption(defaultRoot);
+      return status;
+    }
     int errors = 0;
     application.SetMessageBox(std::make_unique<CountingStderrBox>(errors));
     form.OnActivate();

@@ -39,7 +39,10 @@ if [ -n "$package" ]; then
   where="It is on this medium. In the medium's folder, $medium, run:"
 else
   package="launcher_*.deb"
-  where="With its file, $package, in the current folder, run:"
+  where="The package is a file named like launcher_1.0.0_amd64.deb: ask whoever made
+this medium for it, or make it from the launcher's sources (cpack -G DEB in
+their build folder, as their README says). With the file in the current
+folder, run:"
 fi
 message="This medium's menu needs the program \"launcher\", which is not installed.
 Install the Debian package \"launcher\" and open the medium again.

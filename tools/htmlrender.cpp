@@ -44,9 +44,14 @@ constexpr const char* kUsage =
     "       htmlrender --dump [options] FILE\n"
     "       htmlrender --tokens FILE\n"
     "       htmlrender --help | --version\n"
-    "options: --width N (1-30000) --charset N (0-255) --font NAME --pre-font NAME\n"
-    "         --size PT (1-1000) --frame N (1-256: animated pictures at frame N)\n"
-    "         --scale F (0.5-4: the picture at a screen's scale factor, in its pixels)\n";
+    "options:\n"
+    "  --width N        the layout width in pixels, 1 to 30000 (default 572)\n"
+    "  --charset N      the character set, 0 to 255 (default 204, Russian)\n"
+    "  --font NAME      the proportional face (default Times New Roman)\n"
+    "  --pre-font NAME  the fixed face (default Courier New)\n"
+    "  --size PT        the base size in points, 1 to 1000 (default 12)\n"
+    "  --frame N        draw animated pictures at frame N, 1 to 256 (default 1)\n"
+    "  --scale F        draw at a screen's scale factor, 0.5 to 4, in its pixels\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);

@@ -290,4 +290,21 @@ TEST(MediumCheck, Utf8PagesAreCheckedForWhatTheyCannotShow) {
       << text;
 }
 
+// One entry and one key are counted as such.
+TEST(MediumCheck, CountsOfOneAreSingular) {
+  testing_support::TempDir medium;
+  fs::copy(fs::path(LAUNCHER_SOURCE_DIR) / "demo", medium.Path(), fs::copy_options::recursive);
+  const fs::path html = medium.Path() / "HTML";
+  std::ofstream(html / "install.dat", std::ios::binary) << "\\SETUP\r\nreadme.txt\r\n\r\n";
+  std::ofstream(html / "serial.dat", std::ios::binary) << "KEY-1\r\n";
+  const auto [status, text] = Check(medium.Path());
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(text.find(": install2: install.dat has 1 entry; the launcher would show "),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find(": serial2: serial.dat has 1 key; the launcher would show "),
+            std::string::npos)
+      << text;
+}
+
 }  // namespace

@@ -19,6 +19,30 @@ run --help
 [ $status -eq 0 ] || fail "--help: status $status"
 grep -q '^usage: launcher' "$work/out" || fail "--help: $(cat "$work/out")"
 
+# --help says what each option does, one line each; an unknown option or a
+# value left out is named (they once only printed the usage).
+for option in --root --screenshot --page --scroll --screenshot-all --scale --check --help \
+  --version; do
+  grep -q -- "^  $option " "$work/out" || fail "--help: no line for $option"
+done
+run --frobnicate
+[ $status -eq 2 ] || fail "unknown option: status $status"
+grep -q '^launcher: unknown option --frobnicate$' "$work/err" || fail "unknown option: $(cat "$work/err")"
+run --check --root
+[ $status -eq 2 ] || fail "--root without a value: status $status"
+grep -q '^launcher: --root needs a name$' "$work/err" || fail "--root without a value: $(cat "$work/err")"
+
+# --check inside a medium's folder without --root: the folder taken for
+# the medium (where the current folder is mounted) is named, not ".", and
+# the way to check this folder is given.
+(cd "$demo" && "$tool" --check >"$work/out" 2>"$work/err")
+status=$?
+if [ $status -eq 2 ]; then
+  grep -q '^\.:' "$work/out" && fail "check without --root: names '.' ($(cat "$work/out"))"
+  grep -q "give the medium's folder with --root DIR (--root \. for this folder" "$work/err" ||
+    fail "check without --root: $(cat "$work/err")"
+fi
+
 # An empty --root once meant the default medium without a word.
 run --root "" --screenshot "$work/shot.png"
 [ $status -eq 2 ] || fail "empty root: status $status"

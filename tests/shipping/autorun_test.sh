@@ -63,6 +63,7 @@ missing() {
   done
 }
 missing "sudo apt-get install ./launcher_*.deb"
+missing "ask whoever made" "LAUNCHER=$work/missing/launcher"
 missing "sudo apt-get install ./launcher_*.deb" "LAUNCHER=$not_executable"
 missing "sudo apt-get install ./launcher_*.deb" "LAUNCHER=$work/missing/launcher"
 : >"$mount/launcher_1.0.0_amd64.deb"

@@ -38,6 +38,9 @@ EOF'  # the last line is the end of input
 "$tool" --help >"$work/out" 2>"$work/err"
 [ $? -eq 0 ] || fail "--help: status $?"
 grep -q '^usage: htmlrender' "$work/out" || fail "--help: $(cat "$work/out")"
+for option in --width --charset --font --pre-font --size --frame --scale; do
+  grep -q -- "^  $option " "$work/out" || fail "--help: no line for $option"
+done
 
 # Option values out of range or not numbers: a message naming the option,
 # status 2 (they once only printed the usage, or ended in an exception).
