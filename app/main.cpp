@@ -38,6 +38,7 @@ struct Options {
 
 constexpr const char* kUsage =
     "usage: launcher [--root DIR] [--scale F] [--screenshot FILE.png [--page NAME] [--scroll Y]]\n"
+    "       launcher [--scale F] DIR\n"
     "       launcher --check [--root DIR]\n"
     "       launcher --screenshot-all DIR [--root DIR] [--scale F]\n"
     "       launcher --help | --version\n";
@@ -45,7 +46,7 @@ constexpr const char* kUsage =
 // What each option does, one line each, for --help.
 constexpr const char* kOptions =
     "options:\n"
-    "  --root DIR             the medium's folder (default: the current folder's mount point)\n"
+    "  --root DIR, DIR        the medium's folder (default: the current folder's mount point)\n"
     "  --screenshot FILE.png  write the window to a PNG without showing it, then exit\n"
     "  --page NAME            with --screenshot: this page of HTML\\ instead of the start page\n"
     "  --scroll Y             with --screenshot: scroll the page down by Y pixels first\n"
@@ -107,6 +108,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     } else if (arg == "--version") {
       std::puts("launcher " LAUNCHER_VERSION);
       std::exit(0);
+    } else if (!arg.empty() && arg[0] != '-' && !options.root) {
+      // A folder named alone is the medium, as a desktop passes one.
+      options.root = arg;
     } else {
       std::fprintf(stderr, "launcher: %s %s\n",
                    !arg.empty() && arg[0] == '-' ? "unknown option" : "unexpected argument",
@@ -194,6 +198,11 @@ int main(int argc, char** argv) {
 
   // Without --root the medium is where the current folder is mounted.
   const std::filesystem::path defaultRoot = platform::DefaultMediumRoot();
+  // Started from the desktop's menu, away from any medium: the medium
+  // mounted for the user, if one is.
+  if (!options.root && !headless && !platform::IsMediumRoot(defaultRoot))
+    if (const auto mounted = platform::FindMountedMedium(platform::RemovableMediaPlaces()))
+      options.root = mounted->string();
   if (!options.root) {
     platform::SetMediumRoot(defaultRoot, platform::DefaultCurrentDirectory(defaultRoot));
   } else {

@@ -1,6 +1,7 @@
 # What `cmake --install` puts in place and what `cpack -G DEB` packs: the two
-# programs (man/ adds their manual pages). Tests, benchmarks, fuzz targets
-# and the layout tools stay in the build folder.
+# programs (man/ adds their manual pages, packaging/ the desktop entry, its
+# icon, the copyright file and the changelog). Tests, benchmarks, fuzz
+# targets and the layout tools stay in the build folder.
 
 install(TARGETS launcher htmlrender RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -305,6 +306,43 @@ fs::path DefaultMediumRoot() {
   std::error_code error;
   const fs::path dir = fs::current_path(error);
   return error ? fs::path("/") : MountRootOf(dir);
+}
+
+bool IsMediumRoot(const fs::path& folder) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    std::error_code kind;
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (name == "HTML" && entry.is_directory(kind)) return true;
+  }
+  return false;
+}
+
+std::optional<fs::path> FindMountedMedium(const std::vector<fs::path>& places) {
+  for (const fs::path& place : places) {
+    std::error_code error;
+    std::vector<fs::path> folders;
+    for (const fs::directory_entry& entry : fs::directory_iterator(place, error)) {
+      std::error_code kind;
+      if (entry.is_directory(kind)) folders.push_back(entry.path());
+    }
+    std::sort(folders.begin(), folders.end());
+    for (const fs::path& folder : folders)
+      if (IsMediumRoot(folder)) return folder;
+  }
+  return std::nullopt;
+}
+
+std::vector<fs::path> RemovableMediaPlaces() {
+  std::vector<fs::path> places;
+  if (const char* user = std::getenv("USER"); user && *user) {
+    places.push_back(fs::path("/media") / user);
+    places.push_back(fs::path("/run/media") / user);
+  }
+  places.push_back("/media");
+  places.push_back("/mnt");
+  return places;
 }
 
 std::string DefaultCurrentDirectory(const fs::path& root) {

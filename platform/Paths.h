@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -32,6 +33,16 @@ std::filesystem::path MountRootOf(std::filesystem::path folder);
 std::string WindowsPathBelow(const std::filesystem::path& root,
                              const std::filesystem::path& folder);
 std::string DefaultCurrentDirectory(const std::filesystem::path& root);
+
+// Whether a folder is a medium's root: it holds an HTML folder, in any case.
+bool IsMediumRoot(const std::filesystem::path& folder);
+// The first medium mounted in one of the places (each a folder whose
+// folders are mount points, as /media/USER is), in name order; nothing
+// when none holds one.
+std::optional<std::filesystem::path> FindMountedMedium(
+    const std::vector<std::filesystem::path>& places);
+// Where desktops mount removable media for the user, most specific first.
+std::vector<std::filesystem::path> RemovableMediaPlaces();
 
 // A Windows path as a full path on the medium drive: "\a\b" or "x:\a\b" or
 // a relative name against the current directory, with "." and ".."

@@ -27,9 +27,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-
 RUN_PACKAGES=(xdg-utils qt6-wayland)
 
 # What making the Debian package needs besides (cpack -G DEB): dpkg-shlibdeps
-# finds the packages of the libraries the programs link, and file tells
-# CPack which files are programs.
-PACKAGE_PACKAGES=(dpkg-dev file)
+# finds the packages of the libraries the programs link, file tells CPack
+# which files are programs, and lintian checks the package as Debian does.
+PACKAGE_PACKAGES=(dpkg-dev file lintian)
 
 # What the tests need besides: a virtual X display to drive the real window
 # on, the tools that click, type, grab the screen and read the clipboard, a

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -187,6 +188,24 @@ TEST(ReadHostFile, TellsWhyAndHoldsToTheLimit) {
   EXPECT_EQ(error.Reason, "No such file or directory");
   dir.Write("empty.txt", "");
   EXPECT_EQ(platform::ReadHostFile(dir.Path() / "empty.txt", 100), "");
+}
+
+// A desktop started without a folder finds the medium mounted for the
+// user: the first mount point, by name, that holds an HTML folder in any
+// case; a place that does not exist is passed over.
+TEST(MountedMedium, TheFirstMountPointWithAnHtmlFolderIsTheMedium) {
+  testing_support::TempDir dir;
+  const std::filesystem::path user = dir.Path() / "media" / "ann", other = dir.Path() / "mnt";
+  std::filesystem::create_directories(user / "USB STICK" / "docs");
+  std::filesystem::create_directories(user / "Disc 2" / "html");
+  std::filesystem::create_directories(user / "Disc 3" / "HTML");
+  std::filesystem::create_directories(other / "cd" / "HTML");
+  std::ofstream(user / "Disc 1") << "HTML";  // a file, not a mount point
+  EXPECT_EQ(platform::FindMountedMedium({dir.Path() / "none", user, other}), user / "Disc 2");
+  EXPECT_EQ(platform::FindMountedMedium({other, user}), other / "cd");
+  EXPECT_EQ(platform::FindMountedMedium({user / "USB STICK"}), std::nullopt);
+  EXPECT_TRUE(platform::IsMediumRoot(user / "Disc 3"));
+  EXPECT_FALSE(platform::IsMediumRoot(user / "USB STICK"));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ version="$3"
 demo="$4"
 work="$5"
 fail() { echo "FAIL: $*"; exit 1; }
-for tool in dpkg-deb dpkg-shlibdeps file; do
+for tool in dpkg-deb dpkg-shlibdeps file lintian; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (./test.sh installs it)"
 done
 rm -rf "$work"
@@ -35,15 +35,32 @@ done
 recommends=$(dpkg-deb -f "$deb" Recommends)
 [ "$recommends" = "qt6-wayland" ] || fail "Recommends is '$recommends', not qt6-wayland"
 
-# The programs and their manual pages, and nothing else.
+# The programs, their manual pages, the desktop entry and its icons, the
+# copyright file and the changelog, and nothing else.
 root="$work/root"
 dpkg -x "$deb" "$root" || fail "dpkg -x: status $?"
 files=$(cd "$root" && find . -type f | sort)
 expected='./usr/bin/htmlrender
 ./usr/bin/launcher
+./usr/share/applications/launcher.desktop
+./usr/share/doc/launcher/changelog.gz
+./usr/share/doc/launcher/copyright
+./usr/share/icons/hicolor/128x128/apps/launcher.png
+./usr/share/icons/hicolor/256x256/apps/launcher.png
+./usr/share/icons/hicolor/48x48/apps/launcher.png
 ./usr/share/man/man1/htmlrender.1.gz
 ./usr/share/man/man1/launcher.1.gz'
 [ "$files" = "$expected" ] || fail "the package holds: $files"
+grep -qx 'Exec=launcher %f' "$root/usr/share/applications/launcher.desktop" ||
+  fail "the desktop entry does not open a folder with the launcher"
+zcat "$root/usr/share/doc/launcher/changelog.gz" | head -n 1 | grep -q "^launcher ($version) " ||
+  fail "the changelog's entry is not of version $version"
+
+# Debian's own check of a package: no error.
+lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1 ||
+  fail "lintian: $(grep '^E:' "$work/lintian.txt" | head -n 20)"
+echo "lintian: $(grep -c '^W:' "$work/lintian.txt") warnings"
+
 
 for tool in launcher htmlrender; do
   out=$("$root/usr/bin/$tool" --version) || fail "$tool --version: status $?"
