@@ -3,6 +3,7 @@
 
 #include "app/MediumCheck.h"
 
+#include "app/Branding.h"
 #include "app/PageScan.h"
 
 #include <algorithm>
@@ -509,7 +510,10 @@ TCheckReport TChecker::Run() {
     ~Restore() { application.SetMessageBox(std::move(previous)); }
   } restore{application, application.SetMessageBox(std::move(capture))};
 
-  // What activation reads, in its order.
+  // What the window is made with, then what activation reads, in its order.
+  if (const std::optional<TBranding> branding = LoadBranding())
+    for (const TBranding::Problem& problem : branding->Problems)
+      Add(platform::ExpandFileName(kBrandingFile), problem.Line, problem.Message, problem.Warning);
   CheckTitle();
   if (auto lines = ReadCommandFile(kInstallFile)) {
     installLines_ = std::move(*lines);

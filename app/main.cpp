@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "LauncherVersion.h"
+#include "app/Branding.h"
 #include "app/MainWindow.h"
 #include "app/MediumCheck.h"
 #include "app/Screenshot.h"
@@ -216,10 +217,15 @@ int main(int argc, char** argv) {
 
   QApplication qapp(argc, argv);
   platform::TApplication& application = platform::TApplication::Instance();
-  application.SetTitle(app::ApplicationTitle());
+  // The medium may name the window itself (its problems are the checker's).
+  const std::optional<app::TBranding> branding = app::LoadBranding();
+  const std::string title =
+      branding && branding->Title ? *branding->Title : app::ApplicationTitle();
+  application.SetTitle(title);
   platform::RegisterDocumentCursors();
 
   app::TForm1 form(app::BuiltInLayout());
+  form.SetCaption(title);
 
   // Problems are shown below the root as the user named it, or below the
   // folder the launcher took for the medium.

@@ -71,6 +71,12 @@ done
 run --root "$demo" --scale 9 --screenshot "$work/scaled.png"
 [ $status -eq 2 ] || fail "--scale 9: status $status"
 grep -q '^launcher: --scale needs a number from 0.5 to 4' "$work/err" || fail "--scale 9: $(cat "$work/err")"
+# A medium that names its window: the message boxes carry its title.
+mkdir -p "$work/branded"
+cp -R "$demo/." "$work/branded/"
+printf '[Window]\r\nTitle=Setup Wizard\r\n' >"$work/branded/HTML/launcher.ini"
+run --root "$work/branded" --screenshot "$work/branded.png" --page nosuch.htm
+grep -q '^Setup Wizard: ' "$work/err" || fail "branded title: $(cat "$work/err")"
 # The checker: the demo medium is clean (status 0, the summary alone); a
 # folder without HTML\ cannot be read (status 2).
 run --check --root "$demo"
