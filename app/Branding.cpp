@@ -1,32 +1,18 @@
 #include "app/Branding.h"
 
-#include "platform/CodePage.h"
+#include "base/AsciiCase.h"
 #include "platform/Paths.h"
 #include "platform/TextLines.h"
 
 namespace app {
-
-namespace {
-
-bool Same(const std::string& a, const char* b) {
-  const std::string name(b);
-  if (a.size() != name.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (platform::ByteToUpper(static_cast<uint8_t>(a[i]), 1252) !=
-        platform::ByteToUpper(static_cast<uint8_t>(name[i]), 1252))
-      return false;
-  return true;
-}
-
-}  // namespace
 
 TBranding ReadBranding(const platform::TIniFile& file) {
   TBranding branding;
   for (const platform::TIniProblem& problem : file.Problems)
     branding.Problems.push_back({problem.Line, problem.Message, false});
   for (const platform::TIniEntry& entry : file.Entries) {
-    if (Same(entry.Section, "Window")) {
-      if (!Same(entry.Key, "Title")) {
+    if (base::EqualsIgnoringAsciiCase(entry.Section, "Window")) {
+      if (!base::EqualsIgnoringAsciiCase(entry.Key, "Title")) {
         branding.Problems.push_back(
             {entry.Line, "unknown key '" + entry.Key + "' in [Window] (it has Title)", false});
       } else if (entry.Value.empty()) {
@@ -35,7 +21,8 @@ TBranding ReadBranding(const platform::TIniFile& file) {
       } else {
         branding.Title = entry.Value;
       }
-    } else if (Same(entry.Section, "Buttons") || Same(entry.Section, "Skin")) {
+    } else if (base::EqualsIgnoringAsciiCase(entry.Section, "Buttons") ||
+               base::EqualsIgnoringAsciiCase(entry.Section, "Skin")) {
       branding.Problems.push_back({entry.Line,
                                    "[" + entry.Section + "] " + entry.Key +
                                        " is not read by this launcher yet: the window keeps its "

@@ -45,6 +45,13 @@ int64_t TCanvas::LogicalPixel(int64_t device, double scale) {
   return p;
 }
 
+TRect TCanvas::DeviceRectAt(const TRect& logical, double scale) {
+  Bitmap none;
+  TCanvas mapping(none);
+  mapping.SetScale(scale);
+  return mapping.DeviceRect(logical);
+}
+
 void TCanvas::SetWindowOrg(int x, int y) {
   origin_ = {x, y};
   deviceOriginX_ = RoundDevice(x * scale_);

@@ -101,6 +101,9 @@ class TCanvas {
   TRect ClipRect() const;  // logical
   // The device pixels a logical rectangle covers (cut to kFarCoordinate).
   TRect DeviceRect(const TRect& logical) const { return ToDevice(logical); }
+  // The same on a canvas of that scale whose origin is 0: where the
+  // rectangle lands on the screen.
+  static TRect DeviceRectAt(const TRect& logical, double scale);
 
   // Text, with the selected font.
   TTextMetric GetTextMetrics() const;

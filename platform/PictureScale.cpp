@@ -13,13 +13,10 @@ Bitmap ScalePicture(const Bitmap& picture, double scale, const std::optional<Reg
                     TPoint shapeOffset) {
   if (picture.Empty() || scale == 1) return picture;
   // The device size as a canvas at this scale covers the picture.
-  Bitmap none;
-  TCanvas mapping(none);
-  mapping.SetScale(scale);
-  const TRect device = mapping.DeviceRect({0, 0, picture.Width(), picture.Height()});
+  const TRect device = TCanvas::DeviceRectAt({0, 0, picture.Width(), picture.Height()}, scale);
   if (!Bitmap::SizeIsAllowed(device.Width(), device.Height())) return picture;
   Bitmap scaled(device.Width(), device.Height(), TPixelFormat::pf32bit, TNoFill{});
-  const double factor = mapping.Scale();
+  const double factor = std::clamp(scale, TCanvas::kMinScale, TCanvas::kMaxScale);
   const bool whole = factor == std::floor(factor);
   // The picture pixel a device pixel belongs to, as the canvas and the
   // window's shape round its edges.

@@ -113,11 +113,8 @@ PageSize PagePictureSize(const LaidOutPage& page, const PageSettings& settings) 
 PageSize DevicePictureSize(const LaidOutPage& page, const PageSettings& settings) {
   const PageSize size = PagePictureSize(page, settings);
   if (settings.Scale == 1) return size;
-  platform::Bitmap none;
-  platform::TCanvas canvas(none);
-  canvas.SetScale(settings.Scale);
-  const platform::TRect device = canvas.DeviceRect(
-      {0, 0, platform::ClampToInt(size.Width), platform::ClampToInt(size.Height)});
+  const platform::TRect device = platform::TCanvas::DeviceRectAt(
+      {0, 0, platform::ClampToInt(size.Width), platform::ClampToInt(size.Height)}, settings.Scale);
   return {device.Width(), device.Height()};
 }
 

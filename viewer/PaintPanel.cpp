@@ -53,10 +53,7 @@ void TPaintPanel::Paint(const QRect& area, QPainter& screen) {
   const int margin = scale == 1 ? 0 : 1;
   const platform::TRect clip{area.left() - margin, area.top() - margin, area.right() + 1 + margin,
                              area.bottom() + 1 + margin};
-  platform::Bitmap none;
-  platform::TCanvas mapping(none);
-  mapping.SetScale(scale);
-  const platform::TRect device = mapping.DeviceRect(clip);
+  const platform::TRect device = platform::TCanvas::DeviceRectAt(clip, scale);
   // One bitmap of the area's size; panel coordinates through the origin.
   // It is not cleared: the background covers all of it.
   platform::Bitmap memory;
