@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/Color.h"
 #include "platform/IniFile.h"
 
 namespace app {
@@ -12,10 +14,29 @@ namespace app {
 // pages. Without it, or for what it leaves out, the built-in ones hold.
 constexpr const char* kBrandingFile = "\\HTML\\launcher.ini";
 
+// The key colour a skin picture marks its outside with when the file names
+// none: magenta.
+constexpr platform::TColor kDefaultSkinKey = 0x00FF00FF;
+
 struct TBranding {
+  // A value the file gives, with the line it is on (for the checker).
+  template <typename T>
+  struct Setting {
+    T Value{};
+    int Line = 0;
+  };
+
   // The application's title: the window's caption, its task-bar entry and
   // every message box's caption (in the code page).
   std::optional<std::string> Title;
+  // The six buttons' captions (in the code page), drawn on their faces.
+  std::array<std::optional<Setting<std::string>>, 6> Captions;
+  // [Skin]: the window's picture (a file in the HTML folder), the colour
+  // that marks what lies outside the window, and the buttons' pictures.
+  std::optional<Setting<std::string>> SkinPicture;
+  Setting<platform::TColor> SkinKey{kDefaultSkinKey, 0};
+  std::optional<Setting<std::string>> ButtonsPicture;
+
   // Lines the launcher skips or cannot follow, for the checker; warnings
   // for what it reads but leaves as built in.
   struct Problem {
@@ -32,5 +53,8 @@ TBranding ReadBranding(const platform::TIniFile& file);
 // The medium's file read and taken in, or nothing when it has none (a file
 // that cannot be read is reported as line 0).
 std::optional<TBranding> LoadBranding();
+
+// The colour a [Skin] Key names: "#RRGGBB" or "R,G,B" (0 to 255 each).
+std::optional<platform::TColor> ParseKeyColor(std::string_view text);
 
 }  // namespace app

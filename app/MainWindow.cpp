@@ -15,24 +15,6 @@ namespace app {
 
 namespace {
 
-struct Place {
-  int left, top, width, height;
-};
-
-constexpr std::array<Place, 6> kButtonPlaces = {{
-    {10, 60, 201, 39},
-    {220, 60, 203, 39},
-    {432, 60, 202, 39},
-    {10, 437, 201, 39},
-    {220, 437, 203, 39},
-    {432, 437, 202, 39},
-}};
-constexpr Place kTitlePlace{46, 8, 553, 47};
-constexpr Place kViewerPlace{16, 112, layout::launcher_page::kViewerWidth,
-                             layout::launcher_page::kViewerHeight};
-// What the stored button pictures say, for screen readers.
-constexpr std::array<const char*, 6> kButtonCaptions = {"Программы", "Интернет", "Обучение",
-                                                        "Продукты",  "Справка",  "Выход"};
 constexpr int kHighlightedPicture = 0;
 constexpr int kNormalPicture = 1;
 
@@ -57,7 +39,7 @@ TForm1::TForm1(const StoredLayout& layout) {
   SkinForm1->OnMouseMove = [this](int, int) { SkinForm1MouseMove(); };
 
   for (int k = 1; k <= kButtonCount; ++k) {
-    const Place& p = kButtonPlaces[k - 1];
+    const TPlace& p = kButtonPlaces[k - 1];
     auto* button = new platform::TImage(this);
     button->SetBounds(p.left, p.top, p.width, p.height);
     button->SetCursorId(platform::crHandPoint);
@@ -69,7 +51,7 @@ TForm1::TForm1(const StoredLayout& layout) {
     button->OnMouseMove = [this, k](int, int) { ImageMouseMove(k); };
     // The keyboard reaches the buttons too: Tab shows a button as the mouse
     // over it does, Enter and Space press it.
-    button->SetButton(QString::fromUtf8(kButtonCaptions[k - 1]));
+    button->SetButton(QString::fromStdString(layout.captions[k - 1]));
     button->OnFocusChange = [this, k] { ShowPicture(k, PictureFor(k)); };
     Buttons[k - 1] = button;
   }
@@ -114,7 +96,7 @@ TForm1::TForm1(const StoredLayout& layout) {
   connect(closeKey, &QShortcut::activated, this, [this] { close(); });
 
   for (int k = 1; k <= kButtonCount; ++k) {
-    const Place& p = kButtonPlaces[k - 1];
+    const TPlace& p = kButtonPlaces[k - 1];
     auto list = std::make_unique<platform::TImageList>(p.width, p.height);
     list->Add(layout.highlighted[k - 1]);
     list->Add(layout.normal[k - 1]);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/LauncherPage.h"
 #include "platform/ImageList.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/PictureControl.h"
@@ -24,12 +25,30 @@ inline constexpr std::array<const char*, 5> kButtonPages = {
     "\\HTML\\soft.htm", "\\HTML\\internet.htm", "\\HTML\\tutor.htm", "\\HTML\\products.htm",
     "\\HTML\\help.htm"};
 
+// Where the window's parts lie, in client pixels.
+struct TPlace {
+  int left, top, width, height;
+};
+inline constexpr std::array<TPlace, 6> kButtonPlaces = {{
+    {10, 60, 201, 39},
+    {220, 60, 203, 39},
+    {432, 60, 202, 39},
+    {10, 437, 201, 39},
+    {220, 437, 203, 39},
+    {432, 437, 202, 39},
+}};
+inline constexpr TPlace kTitlePlace{46, 8, 553, 47};
+inline constexpr TPlace kViewerPlace{16, 112, layout::launcher_page::kViewerWidth,
+                                     layout::launcher_page::kViewerHeight};
+
 // The stored layout the window is made from: skin, mask and button pictures.
 struct StoredLayout {
   platform::Bitmap skin;
   std::vector<uint8_t> mask2;  // the "Mask2" value
   std::array<platform::Bitmap, 6> normal;
   std::array<platform::Bitmap, 6> highlighted;
+  // What the button pictures say (UTF-8), for screen readers.
+  std::array<std::string, 6> captions;
 };
 
 // The confirmation of a key copied to the clipboard, ANSI bytes.

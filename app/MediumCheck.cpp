@@ -3,6 +3,7 @@
 
 #include "app/MediumCheck.h"
 
+#include "app/BrandedLayout.h"
 #include "app/Branding.h"
 #include "app/PageScan.h"
 
@@ -511,9 +512,12 @@ TCheckReport TChecker::Run() {
   } restore{application, application.SetMessageBox(std::move(capture))};
 
   // What the window is made with, then what activation reads, in its order.
-  if (const std::optional<TBranding> branding = LoadBranding())
-    for (const TBranding::Problem& problem : branding->Problems)
+  if (const std::optional<TBranding> branding = LoadBranding()) {
+    std::vector<TBranding::Problem> problems = branding->Problems;
+    BrandLayout(BuiltInLayout(), *branding, problems);
+    for (const TBranding::Problem& problem : problems)
       Add(platform::ExpandFileName(kBrandingFile), problem.Line, problem.Message, problem.Warning);
+  }
   CheckTitle();
   if (auto lines = ReadCommandFile(kInstallFile)) {
     installLines_ = std::move(*lines);

@@ -29,6 +29,10 @@ platform::Bitmap ResourceBitmap(const QString& name) {
   return std::move(*bitmap);
 }
 
+// What the stored button pictures say.
+constexpr std::array<const char*, 6> kButtonCaptions = {"Программы", "Интернет", "Обучение",
+                                                        "Продукты",  "Справка",  "Выход"};
+
 }  // namespace
 
 StoredLayout BuiltInLayout() {
@@ -40,6 +44,7 @@ StoredLayout BuiltInLayout() {
   for (int k = 1; k <= TForm1::kButtonCount; ++k) {
     layout.normal[k - 1] = ResourceBitmap(QString("button%1.bmp").arg(k));
     layout.highlighted[k - 1] = ResourceBitmap(QString("button%1-hover.bmp").arg(k));
+    layout.captions[k - 1] = kButtonCaptions[k - 1];
   }
   return layout;
 }

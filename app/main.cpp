@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "LauncherVersion.h"
+#include "app/BrandedLayout.h"
 #include "app/Branding.h"
 #include "app/MainWindow.h"
 #include "app/MediumCheck.h"
@@ -224,7 +225,16 @@ int main(int argc, char** argv) {
   application.SetTitle(title);
   platform::RegisterDocumentCursors();
 
-  app::TForm1 form(app::BuiltInLayout());
+  std::vector<app::TBranding::Problem> brandingProblems;
+  app::TForm1 form(branding ? app::BrandLayout(app::BuiltInLayout(), *branding, brandingProblems)
+                            : app::BuiltInLayout());
+  // The checker lists them all; elsewhere what the window could not take.
+  if (!options.check)
+    for (const app::TBranding::Problem& problem : brandingProblems)
+      if (!problem.Warning)
+        std::fprintf(stderr, "launcher: %s:%d: %s (launcher --check says more)\n",
+                     platform::ExpandFileName(app::kBrandingFile).c_str(), problem.Line,
+                     problem.Message.c_str());
   form.SetCaption(title);
 
   // Problems are shown below the root as the user named it, or below the

@@ -1,8 +1,10 @@
 // Makes the launcher's built-in layout (skin, window mask, button pictures)
-// and the demo medium's title picture. The output is committed; run this
-// again only to change the look:
+// and the demo medium's title picture, or the English example medium's
+// pictures (a title, a skin keyed in magenta, blank buttons). The output is
+// committed; run this again only to change the look:
 //
 //   build/bin/make_layout app/resources demo/HTML/title.bmp
+//   build/bin/make_layout --example examples/english/HTML
 
 #include <QFont>
 #include <QGuiApplication>
@@ -17,6 +19,8 @@
 #include <vector>
 
 #include "platform/Region.h"
+#include "platform/ui/ButtonLook.h"
+#include "platform/ui/QtBridge.h"
 
 namespace {
 
@@ -45,8 +49,9 @@ int CornerInset(int r, int i) {
 }
 
 // The window outline: a title plate on a rounded body, the bottom row split
-// into three lobes, one per bottom button, with a tab under each.
-Region MakeMask() {
+// into three lobes, one per bottom button, with a tab under each; or, with
+// `lobes` false, a body rounded at the bottom as at the top.
+Region MakeMask(bool lobes = true) {
   constexpr int kPlateRadius = 12, kBodyRadius = 26, kLobeRadius = 11;
   constexpr int kPlateTop = 1, kBodyTop = 14, kLobeTop = 430, kTabTop = 476, kBottom = 483;
   std::vector<TRect> rows;
@@ -54,6 +59,10 @@ Region MakeMask() {
     if (y < kBodyTop) {
       const int d = CornerInset(kPlateRadius, y - kPlateTop);
       rows.push_back({36 + d, y, 611 - d, y + 1});
+    } else if (!lobes) {
+      const int d = std::max(CornerInset(kBodyRadius, y - kBodyTop),
+                             CornerInset(kBodyRadius, kBottom - 1 - y));
+      rows.push_back({4 + d, y, 641 - d, y + 1});
     } else if (y < kLobeTop) {
       const int d = CornerInset(kBodyRadius, y - kBodyTop);
       rows.push_back({4 + d, y, 641 - d, y + 1});
@@ -169,42 +178,15 @@ QImage MakeSkin(const Region& mask) {
   return skin;
 }
 
+// The stored buttons are the shared look's faces with their captions, so a
+// caption a medium names is drawn exactly as these are.
 QImage MakeButton(const Button& b, bool highlighted) {
-  QImage image(b.width, b.height, QImage::Format_RGB32);
-  QPainter p(&image);
-  QLinearGradient face(0, 0, 0, b.height);
-  if (highlighted) {
-    face.setColorAt(0.0, QColor(255, 214, 120));
-    face.setColorAt(0.5, QColor(246, 160, 40));
-    face.setColorAt(1.0, QColor(200, 110, 10));
-  } else {
-    face.setColorAt(0.0, QColor(92, 134, 196));
-    face.setColorAt(0.5, QColor(52, 92, 160));
-    face.setColorAt(1.0, QColor(30, 62, 120));
-  }
-  p.fillRect(image.rect(), face);
-  // Raised edge.
-  p.setPen(highlighted ? QColor(255, 240, 200) : QColor(160, 190, 230));
-  p.drawLine(0, 0, b.width - 1, 0);
-  p.drawLine(0, 0, 0, b.height - 1);
-  p.setPen(highlighted ? QColor(120, 60, 0) : QColor(10, 24, 60));
-  p.drawLine(0, b.height - 1, b.width - 1, b.height - 1);
-  p.drawLine(b.width - 1, 0, b.width - 1, b.height - 1);
-
-  QFont font("Liberation Sans");
-  font.setPixelSize(17);
-  font.setBold(true);
-  p.setFont(font);
-  p.setRenderHint(QPainter::TextAntialiasing);
-  const QString caption = QString::fromUtf8(b.caption);
-  p.setPen(highlighted ? QColor(110, 50, 0) : QColor(6, 16, 40));
-  p.drawText(QRect(1, 1, b.width, b.height), Qt::AlignCenter, caption);
-  p.setPen(highlighted ? QColor(30, 20, 0) : QColor(255, 255, 255));
-  p.drawText(QRect(0, 0, b.width, b.height), Qt::AlignCenter, caption);
-  return image;
+  platform::Bitmap picture = platform::ButtonFace(b.width, b.height, highlighted);
+  platform::DrawButtonCaption(picture, b.caption, highlighted);
+  return platform::ToQImage(picture);
 }
 
-QImage MakeTitle() {
+QImage MakeTitle(const char* text = "Мастер установки — Quillmoor") {
   QImage image(553, 47, QImage::Format_RGB32);
   QPainter p(&image);
   QLinearGradient plate(0, 0, 0, 47);
@@ -220,19 +202,72 @@ QImage MakeTitle() {
   p.setFont(font);
   p.setPen(QColor(24, 52, 104));
   p.drawText(QRect(0, 0, 553, 47), Qt::AlignCenter,
-             QString::fromUtf8("Мастер установки — Quillmoor"));
+             QString::fromUtf8(text));
   return image;
+}
+
+// The picture with every hue turned by `degrees` (greys stay grey).
+QImage TurnHues(QImage image, int degrees) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor color = QColor(image.pixel(x, y)).toHsv();
+      if (color.hsvHue() < 0) continue;
+      image.setPixel(x, y,
+                     QColor::fromHsv((color.hsvHue() + degrees + 360) % 360, color.hsvSaturation(),
+                                     color.value())
+                         .rgb());
+    }
+  return image;
+}
+
+// The English example medium's pictures: the skin in green, its outside in
+// the key colour; the buttons' blank faces in one picture (normal faces
+// green, highlighted ones as built in), four strips of 39 rows.
+bool MakeExample(const std::string& dir) {
+  constexpr int kTurn = -70;  // blue to green
+  const Region mask = MakeMask(false);
+  QImage skin = TurnHues(MakeSkin(mask), kTurn);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (!mask.Contains(x, y)) skin.setPixel(x, y, qRgb(255, 0, 255));
+  QImage buttons(606, 156, QImage::Format_RGB32);
+  {
+    QPainter p(&buttons);
+    for (int strip = 0; strip < 4; ++strip) {
+      const bool highlighted = strip % 2 == 1;
+      int left = 0;
+      for (int i = 0; i < 3; ++i) {
+        const Button& b = kButtons[i];
+        QImage face = platform::ToQImage(platform::ButtonFace(b.width, b.height, highlighted));
+        p.drawImage(left, strip * b.height, highlighted ? face : TurnHues(face, kTurn));
+        left += b.width;
+      }
+    }
+  }
+  bool ok = WriteBmp24(skin, dir + "/skin.bmp");
+  ok = WriteBmp24(buttons, dir + "/buttons.bmp") && ok;
+  ok = WriteBmp24(TurnHues(MakeTitle("Setup Wizard — Larkspur Software"), kTurn),
+                  dir + "/title.bmp") &&
+       ok;
+  return ok;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: make_layout RESOURCE_DIR TITLE.bmp\n");
+    std::fprintf(stderr,
+                 "usage: make_layout RESOURCE_DIR TITLE.bmp\n"
+                 "       make_layout --example HTML_DIR\n");
     return 2;
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication app(argc, argv);
+  if (std::string(argv[1]) == "--example") {
+    const bool ok = MakeExample(argv[2]);
+    if (!ok) std::fprintf(stderr, "make_layout: could not write every file\n");
+    return ok ? 0 : 1;
+  }
   const std::string dir = argv[1];
 
   const Region mask = MakeMask();

@@ -307,22 +307,24 @@ TEST(MediumCheck, CountsOfOneAreSingular) {
       << text;
 }
 
-// The medium's launcher.ini: what the launcher skips is an error, what it
-// reads but does not yet follow a warning; a good title says nothing.
+// The medium's launcher.ini: what the launcher skips or cannot use is an
+// error, a caption drawn smaller a warning; a good title says nothing.
 TEST(MediumCheck, TheBrandingFileIsChecked) {
   testing_support::TempDir medium;
   fs::copy(fs::path(LAUNCHER_SOURCE_DIR) / "demo", medium.Path(), fs::copy_options::recursive);
   std::ofstream(medium.Path() / "HTML" / "launcher.ini", std::ios::binary)
-      << "[Window]\r\nTitle=Setup Wizard\r\nColour=red\r\n[Buttons]\r\n1=Programs\r\n"
-         "[Sound]\r\nBeep=yes\r\nnonsense\r\n";
+      << "[Window]\r\nTitle=Setup Wizard\r\nColour=red\r\n[Buttons]\r\n"
+         "1=Programs and their updates\r\n[Sound]\r\nBeep=yes\r\nnonsense\r\n[Skin]\r\n"
+         "Picture=none.bmp\r\n";
   const auto [status, text] = Check(medium.Path());
   EXPECT_EQ(status, 1);
   for (const char* line :
        {"M/HTML/launcher.ini:3: unknown key 'Colour' in [Window] (it has Title)\n",
-        "M/HTML/launcher.ini:5: warning: [Buttons] 1 is not read by this launcher yet: the window "
-        "keeps its own\n",
+        "M/HTML/launcher.ini:5: warning: the caption of button 1 is too wide for it: drawn at ",
         "M/HTML/launcher.ini:7: unknown section [Sound] (there are [Window], [Buttons], [Skin])\n",
-        "M/HTML/launcher.ini:8: not a key: 'nonsense' (a key is written Name=value)\n"})
+        "M/HTML/launcher.ini:8: not a key: 'nonsense' (a key is written Name=value)\n",
+        "M/HTML/launcher.ini:10: cannot read HTML\\none.bmp (No such file or directory): the "
+        "window keeps its own skin\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << text;
   EXPECT_EQ(text.find("launcher.ini:2"), std::string::npos) << text;
 }
