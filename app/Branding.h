@@ -38,7 +38,8 @@ struct TBranding {
   std::optional<Setting<std::string>> ButtonsPicture;
 
   // Lines the launcher skips or cannot follow, for the checker; warnings
-  // for what it reads but leaves as built in.
+  // for what it reads but leaves as built in. Messages are in the code page
+  // (they quote the file).
   struct Problem {
     int Line = 0;
     std::string Message;

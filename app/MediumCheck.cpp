@@ -31,8 +31,6 @@ namespace app {
 
 namespace {
 
-constexpr int kTitleWidth = 553, kTitleHeight = 47;
-
 using base::AsciiUpper;
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -234,11 +232,11 @@ void TChecker::CheckTitle() {
     return;
   }
   const int width = title.Picture().Width(), height = title.Picture().Height();
-  if (width != kTitleWidth || height != kTitleHeight)
+  if (width != kTitlePlace.width || height != kTitlePlace.height)
     Add(file, 0,
         "the title picture is " + std::to_string(width) + " x " + std::to_string(height) +
-            ", not " + std::to_string(kTitleWidth) + " x " + std::to_string(kTitleHeight) +
-            "; the launcher shows it at its own size",
+            ", not " + std::to_string(kTitlePlace.width) + " x " +
+            std::to_string(kTitlePlace.height) + "; the launcher shows it at its own size",
         true);
 }
 
@@ -516,7 +514,8 @@ TCheckReport TChecker::Run() {
     std::vector<TBranding::Problem> problems = branding->Problems;
     BrandLayout(BuiltInLayout(), *branding, problems);
     for (const TBranding::Problem& problem : problems)
-      Add(platform::ExpandFileName(kBrandingFile), problem.Line, problem.Message, problem.Warning);
+      Add(platform::ExpandFileName(kBrandingFile), problem.Line, Shown(problem.Message),
+          problem.Warning);
   }
   CheckTitle();
   if (auto lines = ReadCommandFile(kInstallFile)) {

@@ -21,6 +21,7 @@
 #include "app/MainWindow.h"
 #include "app/MediumCheck.h"
 #include "app/Screenshot.h"
+#include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/Paths.h"
 #include "platform/ui/Application.h"
@@ -233,8 +234,9 @@ int main(int argc, char** argv) {
     for (const app::TBranding::Problem& problem : brandingProblems)
       if (!problem.Warning)
         std::fprintf(stderr, "launcher: %s:%d: %s (launcher --check says more)\n",
-                     platform::ExpandFileName(app::kBrandingFile).c_str(), problem.Line,
-                     problem.Message.c_str());
+                     platform::MapToHost(app::kBrandingFile).value_or("launcher.ini").c_str(),
+                     problem.Line,
+                     platform::BytesToUtf8(problem.Message, platform::AnsiCodePage()).c_str());
   form.SetCaption(title);
 
   // Problems are shown below the root as the user named it, or below the

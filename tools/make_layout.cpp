@@ -201,8 +201,7 @@ QImage MakeTitle(const char* text = "Мастер установки — Quillmo
   font.setBold(true);
   p.setFont(font);
   p.setPen(QColor(24, 52, 104));
-  p.drawText(QRect(0, 0, 553, 47), Qt::AlignCenter,
-             QString::fromUtf8(text));
+  p.drawText(QRect(0, 0, 553, 47), Qt::AlignCenter, QString::fromUtf8(text));
   return image;
 }
 

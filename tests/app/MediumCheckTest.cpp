@@ -314,14 +314,14 @@ TEST(MediumCheck, TheBrandingFileIsChecked) {
   fs::copy(fs::path(LAUNCHER_SOURCE_DIR) / "demo", medium.Path(), fs::copy_options::recursive);
   std::ofstream(medium.Path() / "HTML" / "launcher.ini", std::ios::binary)
       << "[Window]\r\nTitle=Setup Wizard\r\nColour=red\r\n[Buttons]\r\n"
-         "1=Programs and their updates\r\n[Sound]\r\nBeep=yes\r\nnonsense\r\n[Skin]\r\n"
+         "1=Programs and their updates\r\n[Звук]\r\nBeep=yes\r\nnonsense\r\n[Skin]\r\n"
          "Picture=none.bmp\r\n";
   const auto [status, text] = Check(medium.Path());
   EXPECT_EQ(status, 1);
   for (const char* line :
        {"M/HTML/launcher.ini:3: unknown key 'Colour' in [Window] (it has Title)\n",
         "M/HTML/launcher.ini:5: warning: the caption of button 1 is too wide for it: drawn at ",
-        "M/HTML/launcher.ini:7: unknown section [Sound] (there are [Window], [Buttons], [Skin])\n",
+        "M/HTML/launcher.ini:7: unknown section [Звук] (there are [Window], [Buttons], [Skin])\n",
         "M/HTML/launcher.ini:8: not a key: 'nonsense' (a key is written Name=value)\n",
         "M/HTML/launcher.ini:10: cannot read HTML\\none.bmp (No such file or directory): the "
         "window keeps its own skin\n"})

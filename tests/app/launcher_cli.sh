@@ -77,6 +77,17 @@ cp -R "$demo/." "$work/branded/"
 printf '[Window]\r\nTitle=Setup Wizard\r\n' >"$work/branded/HTML/launcher.ini"
 run --root "$work/branded" --screenshot "$work/branded.png" --page nosuch.htm
 grep -q '^Setup Wizard: ' "$work/err" || fail "branded title: $(cat "$work/err")"
+# A skin the window cannot take is said, and the window keeps its own.
+printf '[Skin]\r\nPicture=title.bmp\r\n' >"$work/branded/HTML/launcher.ini"
+run --root "$work/branded" --screenshot "$work/branded.png"
+grep -q '^launcher: .*/HTML/launcher.ini:2: the skin picture is 553 x 47, not 647 x 486: the window keeps its own skin (launcher --check says more)$' "$work/err" ||
+  fail "unusable skin: $(cat "$work/err")"
+# The English example medium is clean, and starts as the demo does.
+example="$(dirname "$demo")/examples/english"
+run --check --root "$example"
+[ "$status $(cat "$work/out")" = "0 5 pages checked: 0 errors, 0 warnings" ] ||
+  fail "check example: status $status $(cat "$work/out")"
+cmp -s "$demo/autorun.sh" "$example/autorun.sh" || fail "the example's autorun.sh is not the demo's"
 # The checker: the demo medium is clean (status 0, the summary alone); a
 # folder without HTML\ cannot be read (status 2).
 run --check --root "$demo"

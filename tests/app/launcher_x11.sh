@@ -413,4 +413,50 @@ differ=$(compare -metric AE "$work/9-scaled.png" "$work/9-expected-flat.png" "$w
 [ "$differ" = 0 ] || fail "scale: $differ pixels differ from the screenshot at 1.25 (9-diff.png)"
 stop "$launcher_pid"
 launcher_pid=""
+# ---- 10. A medium that brands the window (the English example medium): the
+# window on the screen is its own screenshot, captions on the buttons and
+# the skin's shape (skin under the middle of the bottom row, where the
+# built-in shape has a gap between two tabs); a key copied from the
+# products page is confirmed in a box with the medium's title.
+example=$(dirname "$demo")/examples/english
+"$launcher" --root "$example" --screenshot "$work/10-expected.png" >>"$work/launcher.log" 2>&1 ||
+  fail "branded: no screenshot of the example medium"
+xdotool mousemove 0 0
+QT_QPA_PLATFORM=xcb "$launcher" --root "$example" >>"$work/launcher.log" 2>&1 &
+launcher_pid=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$launcher_pid" 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "branded: no visible launcher window within 30 s"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+wx=$X
+wy=$Y
+root=$(convert "$work/screen.png" -format '%[pixel:p{0,0}]' info:)
+convert "$work/10-expected.png" -background "$root" -flatten "$work/10-expected-flat.png"
+as_its_screenshot() {
+  differ=$(compare -metric AE "$1-window.png" "$work/10-expected-flat.png" "$work/10-diff.png" 2>&1)
+  seen="$differ pixels differ from the screenshot (10-diff.png)"
+  [ "$differ" = 0 ]
+}
+until_seen 10-branded as_its_screenshot || fail "branded: $seen"
+pixel() { convert "$work/10-branded-window.png" -format "%[pixel:p{$1,$2}]" info:; }
+[ "$(pixel 216 479)" != "$root" ] || fail "branded: the skin's shape is not applied at (216, 479)"
+[ "$(pixel 1 240)" = "$root" ] || fail "branded: the window covers (1, 240), outside its shape"
+# Button 1 says "Programs": white letters on the green face.
+convert "$work/10-branded-window.png" -crop 201x39+10+60 +repage "$work/10-button.png"
+letters=$(count "$work/10-button.png" "#FFFFFF")
+[ "$letters" -gt 60 ] || fail "branded: button 1 shows $letters white pixels, no caption"
+click_client 110 456
+key_link() {
+  box "$1.png" "#B05000"
+  seen="key-coloured box ${bw}x$bh at ($bx, $by)"
+  [ "$bw" -gt 100 ]
+}
+until_seen 10-products key_link || fail "branded: no key on the products page ($seen)"
+click_client $((panel_x + bx + 20)) $((panel_y + by + 4))
+wait_box "branded: copying a key showed no box"
+caption=$(xdotool getwindowname "$dialog")
+[ "$caption" = "Setup Wizard (Larkspur Software)" ] ||
+  fail "branded: the box's caption is '$caption', not the medium's title"
+close_box "branded"
+stop "$launcher_pid"
+launcher_pid=""
 echo "ok"
