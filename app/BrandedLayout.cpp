@@ -31,8 +31,8 @@ std::string HexColor(platform::TColor color) {
 
 // The picture a [Skin] key names, a file in the HTML folder; nothing (and a
 // problem) when it cannot be read or is not a BMP.
-std::optional<platform::Bitmap> LoadPicture(const TBranding::Setting<std::string>& name,
-                                            const char* keeps, Problems& problems) {
+std::optional<platform::Bitmap> LoadPicture(const TSetting<std::string>& name, const char* keeps,
+                                            Problems& problems) {
   const std::string& file = name.Value;
   const bool outsideTheFolder = file.find("..") != std::string::npos || file[0] == '\\' ||
                                 file[0] == '/' || file.find(':') != std::string::npos;
@@ -109,8 +109,8 @@ void CheckHeld(const platform::Region& shape, const TPlace& part, const std::str
 }
 
 void ApplySkin(StoredLayout& layout, const TBranding& branding, Problems& problems) {
-  const TBranding::Setting<std::string>& name = *branding.SkinPicture;
-  constexpr const char* kKeeps = "the window keeps its own skin";
+  const TSetting<std::string>& name = *branding.SkinPicture;
+  const char* const kKeeps = "the window keeps its own skin";
   std::optional<platform::Bitmap> skin = LoadPicture(name, kKeeps, problems);
   if (!skin || !HasSize(*skin, TForm1::kClientWidth, TForm1::kClientHeight, "the skin picture",
                         kKeeps, name.Line, problems))
@@ -145,8 +145,8 @@ platform::Bitmap Cut(const platform::Bitmap& source, int left, int top, int widt
 
 // True when the medium's pictures are the buttons' now.
 bool ApplyButtonsPicture(StoredLayout& layout, const TBranding& branding, Problems& problems) {
-  const TBranding::Setting<std::string>& name = *branding.ButtonsPicture;
-  constexpr const char* kKeeps = "the buttons keep their own pictures";
+  const TSetting<std::string>& name = *branding.ButtonsPicture;
+  const char* const kKeeps = "the buttons keep their own pictures";
   const std::optional<platform::Bitmap> buttons = LoadPicture(name, kKeeps, problems);
   if (!buttons || !HasSize(*buttons, kButtonsPictureWidth, kButtonsPictureHeight,
                            "the buttons picture", kKeeps, name.Line, problems))
@@ -164,7 +164,7 @@ bool ApplyButtonsPicture(StoredLayout& layout, const TBranding& branding, Proble
 }
 
 // A caption on blank faces, or on the medium's own buttons as they are.
-void ApplyCaption(StoredLayout& layout, size_t k, const TBranding::Setting<std::string>& caption,
+void ApplyCaption(StoredLayout& layout, size_t k, const TSetting<std::string>& caption,
                   bool ownFaces, Problems& problems) {
   const TPlace& place = kButtonPlaces[k];
   if (!ownFaces) {

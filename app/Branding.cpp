@@ -39,7 +39,7 @@ void ReadButtons(TBranding& branding, const platform::TIniEntry& entry) {
     Report(branding, entry.Line, "an empty caption: button " + std::to_string(k) + " keeps its own",
            true);
   else
-    branding.Captions[k - 1] = TBranding::Setting<std::string>{entry.Value, entry.Line};
+    branding.Captions[k - 1] = TSetting<std::string>{entry.Value, entry.Line};
 }
 
 void ReadSkin(TBranding& branding, const platform::TIniEntry& entry) {
@@ -60,7 +60,7 @@ void ReadSkin(TBranding& branding, const platform::TIniEntry& entry) {
            true);
   } else {
     (picture ? branding.SkinPicture : branding.ButtonsPicture) =
-        TBranding::Setting<std::string>{entry.Value, entry.Line};
+        TSetting<std::string>{entry.Value, entry.Line};
   }
 }
 
@@ -70,9 +70,9 @@ std::optional<platform::TColor> ParseKeyColor(std::string_view text) {
   int rgb[3] = {};
   if (text.size() == 7 && text[0] == '#') {
     for (int i = 0; i < 3; ++i) {
-      const char* first = text.data() + 1 + 2 * i;
+      const char* first = text.data() + 1 + ptrdiff_t{2} * i;
       const auto [end, error] = std::from_chars(first, first + 2, rgb[i], 16);
-      if (error != std::errc() || end != first + 2) return std::nullopt;
+      if (error != std::errc() || end != first + 2 || rgb[i] < 0) return std::nullopt;
     }
   } else {
     const char* at = text.data();

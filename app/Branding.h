@@ -18,24 +18,24 @@ constexpr const char* kBrandingFile = "\\HTML\\launcher.ini";
 // none: magenta.
 constexpr platform::TColor kDefaultSkinKey = 0x00FF00FF;
 
-struct TBranding {
-  // A value the file gives, with the line it is on (for the checker).
-  template <typename T>
-  struct Setting {
-    T Value{};
-    int Line = 0;
-  };
+// A value the file gives, with the line it is on (for the checker).
+template <typename T>
+struct TSetting {
+  T Value{};
+  int Line = 0;
+};
 
+struct TBranding {
   // The application's title: the window's caption, its task-bar entry and
   // every message box's caption (in the code page).
   std::optional<std::string> Title;
   // The six buttons' captions (in the code page), drawn on their faces.
-  std::array<std::optional<Setting<std::string>>, 6> Captions;
+  std::array<std::optional<TSetting<std::string>>, 6> Captions;
   // [Skin]: the window's picture (a file in the HTML folder), the colour
   // that marks what lies outside the window, and the buttons' pictures.
-  std::optional<Setting<std::string>> SkinPicture;
-  Setting<platform::TColor> SkinKey{kDefaultSkinKey, 0};
-  std::optional<Setting<std::string>> ButtonsPicture;
+  std::optional<TSetting<std::string>> SkinPicture;
+  TSetting<platform::TColor> SkinKey{kDefaultSkinKey, 0};
+  std::optional<TSetting<std::string>> ButtonsPicture;
 
   // Lines the launcher skips or cannot follow, for the checker; warnings
   // for what it reads but leaves as built in. Messages are in the code page

@@ -7,7 +7,9 @@
 // the check. The report must hold together: nothing throws, the status
 // matches the problems, problems are sorted and name files on the medium,
 // a problem at a line is in a page that was read or a command file, and
-// every reached page is a file the launcher opens.
+// every reached page is a file the launcher opens. The medium may brand the
+// window (launcher.ini with skins of the window's size that decode): the
+// layout made from it has every picture at its size and a shape that reads.
 #include <fcntl.h>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sys/stat.h>
@@ -24,9 +26,11 @@
 #include <string_view>
 #include <tuple>
 
+#include "app/BrandedLayout.h"
 #include "app/MainWindow.h"
 #include "app/MediumCheck.h"
 #include "platform/Paths.h"
+#include "platform/Region.h"
 
 namespace {
 
@@ -45,11 +49,34 @@ constexpr std::array<std::string_view, 5> kFolders = {"HTML", "HTML", "HTML/sub"
 // Names as they stand on disk. Pages the launcher opens by itself, others,
 // Cyrillic in UTF-8 ("Справка") and in Windows-1251 ("Список"), a control
 // byte, pictures and the command files.
-constexpr std::array<std::string_view, 18> kNames = {
+constexpr std::array<std::string_view, 21> kNames = {
     "soft.htm",     "internet.htm", "tutor.htm", "products.htm", "help.htm",
     "register.htm", "a.htm",        "Soft.HTM",  "Справка.htm",  "\xD1\xEF\xE8\xF1\xEE\xEA.htm",
     "x\x01y.htm",   "pic.gif",      "pic.bmp",   "PIC.JPG",      "title.bmp",
-    "install.dat",  "serial.dat",   "setup.sh"};
+    "install.dat",  "serial.dat",   "setup.sh",  "launcher.ini", "skin.bmp",
+    "buttons.bmp"};
+
+// What launcher.ini says: its sections, keys of each with values that name
+// pictures, colours and captions, and stray bytes.
+constexpr std::array<std::string_view, 5> kIniSections = {"[Window]", "[Buttons]", "[Skin]",
+                                                          "[skin]", "[Other]"};
+constexpr std::array<std::string_view, 12> kIniKeys = {
+    "Title=", "1=", "3=", "6=", "7=", "Picture=", "Buttons=", "Key=", "KEY=", "x=", "", "="};
+constexpr std::array<std::string_view, 14> kIniValues = {
+    "skin.bmp",
+    "buttons.bmp",
+    "SKIN.BMP",
+    "pic.bmp",
+    "../skin.bmp",
+    "\\HTML\\skin.bmp",
+    "sub/skin.bmp",
+    "nothere.bmp",
+    "#FF00FF",
+    "0,0,0",
+    "255, 0, 255",
+    "#FFFFFF",
+    "Programs and their updates for every computer you own",
+    "Справка"};
 
 // Names as pages link them: other case, other folders, a NUL, a way up.
 constexpr std::array<std::string_view, 16> kLinks = {
@@ -150,6 +177,65 @@ std::string MakePage(FuzzedDataProvider& in) {
   return page;
 }
 
+std::string MakeIni(FuzzedDataProvider& in) {
+  std::string ini;
+  for (int n = in.ConsumeIntegralInRange(0, 10); n > 0; --n) {
+    if (in.ConsumeBool())
+      ini += Picked(in, kIniSections);
+    else
+      ini += Picked(in, kIniKeys) + (in.ConsumeBool() ? Picked(in, kIniValues) : Bytes(in, 12));
+    ini += "\r\n";
+  }
+  return ini;
+}
+
+// A BMP of the size a skin or the buttons' picture has, or nearly: 8 bits a
+// pixel in run lengths, black and the key colour (and a third) in runs the
+// input gives, so that shapes of every kind come from a few bytes.
+std::string RunLengthPicture(FuzzedDataProvider& in, bool skin) {
+  const int width = (skin ? 647 : 606) - in.ConsumeIntegralInRange(0, 1);
+  const int height = skin ? 486 : 156;
+  std::string data;
+  for (int runs = in.ConsumeIntegralInRange(0, 200); runs > 0 && in.remaining_bytes() > 0; --runs) {
+    switch (in.ConsumeIntegralInRange(0, 3)) {
+      case 0:  // the end of a row
+        data += std::string("\0\0", 2);
+        break;
+      case 1:  // a jump ahead, leaving pixels at index 0
+        data += std::string("\0\x02", 2);
+        data += static_cast<char>(in.ConsumeIntegral<uint8_t>());
+        data += static_cast<char>(in.ConsumeIntegral<uint8_t>());
+        break;
+      default:
+        data += static_cast<char>(in.ConsumeIntegralInRange(1, 255));
+        data += static_cast<char>(in.ConsumeIntegralInRange(0, 2));
+        break;
+    }
+  }
+  data += std::string("\0\x01", 2);
+  constexpr uint32_t kHeaders = 14 + 40 + 3 * 4;
+  std::string bmp(kHeaders, '\0');
+  const auto put = [&](size_t at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) bmp[at + i] = static_cast<char>(value >> (8 * i));
+  };
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  put(2, kHeaders + static_cast<uint32_t>(data.size()), 4);
+  put(10, kHeaders, 4);
+  put(14, 40, 4);
+  put(18, static_cast<uint32_t>(width), 4);
+  put(22, static_cast<uint32_t>(height), 4);
+  put(26, 1, 2);
+  put(28, 8, 2);
+  put(30, 1, 4);  // run lengths of 8-bit pixels
+  put(34, static_cast<uint32_t>(data.size()), 4);
+  put(46, 3, 4);  // colours used
+  put(54, 0x000000, 4);
+  put(58, 0xFF00FF, 4);
+  put(62, 0x3080C0, 4);
+  return bmp + data;
+}
+
 std::string MakeLines(FuzzedDataProvider& in, bool install) {
   std::string lines;
   for (int n = in.ConsumeIntegralInRange(0, 4); n > 0; --n) {
@@ -167,6 +253,9 @@ std::string MakeLines(FuzzedDataProvider& in, bool install) {
 std::string MakeContent(FuzzedDataProvider& in, std::string_view name) {
   if (name == "install.dat") return MakeLines(in, true);
   if (name == "serial.dat") return MakeLines(in, false);
+  if (name == "launcher.ini") return MakeIni(in);
+  if (name == "skin.bmp" || name == "buttons.bmp")
+    return in.ConsumeBool() ? RunLengthPicture(in, name == "skin.bmp") : OnePixelBmp();
   if (name.ends_with(".htm") || name.ends_with(".HTM")) return MakePage(in);
   switch (in.ConsumeIntegralInRange(0, 2)) {
     case 0:
@@ -242,6 +331,7 @@ void CheckReport(const app::TCheckReport& report) {
     Require(platform::FileExists(page), "a reached page is a file the launcher opens");
   files.insert(platform::ExpandFileName("\\HTML\\install.dat"));
   files.insert(platform::ExpandFileName("\\HTML\\serial.dat"));
+  files.insert(platform::ExpandFileName(app::kBrandingFile));
   const app::TProblem* last = nullptr;
   for (const app::TProblem& problem : report.Problems) {
     Require(problem.File.starts_with(drive) && problem.Line >= 0,
@@ -257,6 +347,31 @@ void CheckReport(const app::TCheckReport& report) {
 fs::path& WorkFolder() {
   static fs::path folder;
   return folder;
+}
+
+// The branded layout is whole: pictures at their sizes, a shape that reads,
+// a caption for each button.
+void CheckBrandedLayout() {
+  static const app::StoredLayout builtIn = app::BuiltInLayout();
+  const std::optional<app::TBranding> branding = app::LoadBranding();
+  if (!branding) return;
+  std::vector<app::TBranding::Problem> problems;
+  const app::StoredLayout layout = app::BrandLayout(builtIn, *branding, problems);
+  Require(layout.skin.Width() == app::TForm1::kClientWidth &&
+              layout.skin.Height() == app::TForm1::kClientHeight,
+          "the skin has the window's size");
+  Require(layout.mask2.size() >= 4 &&
+              platform::Region::FromRgnData(std::span(layout.mask2).subspan(4)).has_value(),
+          "the shape reads");
+  for (size_t k = 0; k < app::kButtonPlaces.size(); ++k) {
+    const app::TPlace& place = app::kButtonPlaces[k];
+    for (const platform::Bitmap* picture : {&layout.normal[k], &layout.highlighted[k]})
+      Require(picture->Width() == place.width && picture->Height() == place.height,
+              "a button's picture has its size");
+    Require(!layout.captions[k].empty(), "every button has a caption");
+  }
+  for (const app::TBranding::Problem& problem : problems)
+    Require(problem.Line >= 0 && !problem.Message.empty(), "a problem says what and where");
 }
 
 // One window for every medium, as the checker uses one for every page:
@@ -291,6 +406,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MakeMedium(in, root);
   platform::SetMediumRoot(root);
   CheckReport(app::CheckMedium(Form()));
+  CheckBrandedLayout();
   fs::remove_all(root, error);
   return 0;
 }

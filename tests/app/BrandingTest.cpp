@@ -70,6 +70,7 @@ TEST(Branding, KeyColours) {
       {" 1 , 2 , 3 ", platform::RGB(1, 2, 3)},
       {"#FF00F", std::nullopt},
       {"#FF00FG", std::nullopt},
+      {"#-1-1-1", std::nullopt},
       {"FF00FF", std::nullopt},
       {"256,0,0", std::nullopt},
       {"-1,0,0", std::nullopt},
