@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QImage>
 #include <filesystem>
 #include <fstream>
@@ -159,6 +160,20 @@ TEST_F(BrandedMedium, CaptionsLookAsTheStoredOnes) {
             std::string::npos)
       << lines;
   EXPECT_NE(lines.find(", too small to read: make it shorter\n"), std::string::npos) << lines;
+}
+
+// The window shows the medium's buttons and names them so for screen
+// readers; buttons it does not name keep their own.
+TEST_F(BrandedMedium, TheWindowShowsAndNamesTheMediumsButtons) {
+  const app::StoredLayout layout = Brand("[Buttons]\n2=Internet\n");
+  app::TForm1 form(layout);
+  EXPECT_TRUE(form.Buttons[1]->Picture() == layout.normal[1]);
+  EXPECT_TRUE(form.ImageLists[1]->Image(0) == layout.highlighted[1]);
+  const auto name = [&](int k) {
+    return QAccessible::queryAccessibleInterface(form.Buttons[k])->text(QAccessible::Name);
+  };
+  EXPECT_EQ(name(1), "Internet");
+  EXPECT_EQ(name(0), QString::fromUtf8("Программы"));
 }
 
 // The shape is every pixel not of the key colour: the built-in skin keyed
