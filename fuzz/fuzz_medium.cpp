@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -213,6 +214,8 @@ std::string RunLengthPicture(FuzzedDataProvider& in, bool skin) {
     }
   }
   data += std::string("\0\x01", 2);
+  // The reader believes no more than 256 pixels a byte of the file.
+  data.resize(std::max<size_t>(data.size(), static_cast<size_t>(width) * height / 256 + 1), '\0');
   constexpr uint32_t kHeaders = 14 + 40 + 3 * 4;
   std::string bmp(kHeaders, '\0');
   const auto put = [&](size_t at, uint32_t value, int bytes) {
@@ -302,6 +305,16 @@ void MakeMedium(FuzzedDataProvider& in, const fs::path& root) {
         break;
     }
   }
+  // What is left may brand the window whole: a file that names a skin, the
+  // buttons' pictures and captions, and those pictures.
+  if (in.remaining_bytes() == 0 || !in.ConsumeBool()) return;
+  const fs::path html = root / "HTML";
+  fs::create_directories(html, error);
+  WriteNew(html / "launcher.ini",
+           "[Skin]\r\nPicture=skin.bmp\r\nButtons=buttons.bmp\r\n[Buttons]\r\n1=Programs\r\n" +
+               MakeIni(in));
+  WriteNew(html / "skin.bmp", RunLengthPicture(in, true));
+  WriteNew(html / "buttons.bmp", RunLengthPicture(in, false));
 }
 
 // The report holds together, and its printed form says the same.
