@@ -44,14 +44,23 @@ trap 'exit 1' HUP INT TERM
 # ---- The display.
 use_x_display 1024x768x24
 
+# Starts the launcher with ARGS on the xcb platform: its window in $window,
+# its place in wx, wy, its size in WIDTH, HEIGHT; STEP names the step.
+start_window() {
+  step=$1
+  shift
+  QT_QPA_PLATFORM=xcb "$launcher" "$@" >>"$work/launcher.log" 2>&1 &
+  launcher_pid=$!
+  window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$launcher_pid" 2>/dev/null | head -n 1)
+  [ -n "$window" ] || fail "$step: no visible launcher window within 30 s"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  wx=$X
+  wy=$Y
+}
+
 # ---- The launcher, on the xcb platform, with no window manager.
-QT_QPA_PLATFORM=xcb "$launcher" --root "$demo" >"$work/launcher.log" 2>&1 &
-launcher_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$launcher_pid" 2>/dev/null | head -n 1)
-[ -n "$window" ] || fail "start: no visible launcher window within 30 s"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-wx=$X
-wy=$Y
+: >"$work/launcher.log"
+start_window start --root "$demo"
 if [ "$WIDTH" != 647 ] || [ "$HEIGHT" != 486 ]; then
   fail "start: window is ${WIDTH}x$HEIGHT, not 647x486"
 fi
@@ -398,11 +407,7 @@ launcher_pid=""
 # pixels reaches the screen as it is), the screen's own outside it.
 "$launcher" --root "$demo" --scale 1.25 --screenshot "$work/9-expected.png" >>"$work/launcher.log" 2>&1 ||
   fail "scale: no screenshot at 1.25"
-QT_QPA_PLATFORM=xcb "$launcher" --root "$demo" --scale 1.25 >>"$work/launcher.log" 2>&1 &
-launcher_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$launcher_pid" 2>/dev/null | head -n 1)
-[ -n "$window" ] || fail "scale: no visible launcher window within 30 s"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+start_window scale --root "$demo" --scale 1.25
 [ "$WIDTH" = 809 ] && [ "$HEIGHT" = 608 ] || fail "scale: the window is ${WIDTH}x$HEIGHT, not 809x608"
 sleep 1
 import -window root "$work/screen.png" 2>/dev/null || fail "scale: no screen grab"
@@ -422,13 +427,7 @@ example=$(dirname "$demo")/examples/english
 "$launcher" --root "$example" --screenshot "$work/10-expected.png" >>"$work/launcher.log" 2>&1 ||
   fail "branded: no screenshot of the example medium"
 xdotool mousemove 0 0
-QT_QPA_PLATFORM=xcb "$launcher" --root "$example" >>"$work/launcher.log" 2>&1 &
-launcher_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$launcher_pid" 2>/dev/null | head -n 1)
-[ -n "$window" ] || fail "branded: no visible launcher window within 30 s"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-wx=$X
-wy=$Y
+start_window branded --root "$example"
 root=$(convert "$work/screen.png" -format '%[pixel:p{0,0}]' info:)
 convert "$work/10-expected.png" -background "$root" -flatten "$work/10-expected-flat.png"
 as_its_screenshot() {
