@@ -4,6 +4,7 @@
 #include <memory>
 #include <tuple>
 
+#include "platform/AsciiCase.h"
 #include "platform/QtFontFace.h"
 #include "platform/TestFontFace.h"
 
@@ -18,12 +19,7 @@ int FontFace::TextWidth(std::string_view text) const {
 namespace {
 
 bool IsTestFont(const std::string& name) {
-  if (name.size() != kTestFontName.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(name[i])) !=
-        std::tolower(static_cast<unsigned char>(kTestFontName[i])))
-      return false;
-  return true;
+  return EqualsIgnoringAsciiCase(name, kTestFontName);
 }
 
 }  // namespace

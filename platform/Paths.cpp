@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
 
 namespace platform {
@@ -312,9 +312,11 @@ bool IsMediumRoot(const fs::path& folder) {
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
     std::error_code kind;
-    std::string name = entry.path().filename().string();
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (name == "HTML" && entry.is_directory(kind)) return true;
+    // ASCII folding whatever the locale: toupper would take an 8-bit
+    // Turkish "html" for "HTML" with a dotted capital I.
+    if (EqualsIgnoringAsciiCase(entry.path().filename().string(), "HTML") &&
+        entry.is_directory(kind))
+      return true;
   }
   return false;
 }
