@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "platform/BmpReader.h"
 #include "platform/CodePage.h"
@@ -29,13 +30,25 @@ std::string HexColor(platform::TColor color) {
   return text;
 }
 
+// True when a part of the name, between slashes or backslashes, is "..";
+// "skin..bmp" is a file's name like any other.
+bool NamesTheParentFolder(std::string_view name) {
+  size_t start = 0;
+  while (true) {
+    const size_t end = name.find_first_of("/\\", start);
+    if (name.substr(start, end - start) == "..") return true;
+    if (end == std::string_view::npos) return false;
+    start = end + 1;
+  }
+}
+
 // The picture a [Skin] key names, a file in the HTML folder; nothing (and a
 // problem) when it cannot be read or is not a BMP.
 std::optional<platform::Bitmap> LoadPicture(const TSetting<std::string>& name, const char* keeps,
                                             Problems& problems) {
   const std::string& file = name.Value;
-  const bool outsideTheFolder = file.find("..") != std::string::npos || file[0] == '\\' ||
-                                file[0] == '/' || file.find(':') != std::string::npos;
+  const bool outsideTheFolder = NamesTheParentFolder(file) || file[0] == '\\' || file[0] == '/' ||
+                                file.find(':') != std::string::npos;
   if (outsideTheFolder) {
     problems.push_back(
         {name.Line,
@@ -117,6 +130,14 @@ void ApplySkin(StoredLayout& layout, const TBranding& branding, Problems& proble
     return;
   const platform::TColor key = branding.SkinKey.Value;
   const platform::Region shape = ShapeOf(*skin, key);
+  // No window at all: an empty mask would show nothing, or everything.
+  if (shape.IsEmpty()) {
+    problems.push_back(
+        {name.Line,
+         "every pixel of the skin picture is of the key colour " + HexColor(key) + ": " + kKeeps,
+         false});
+    return;
+  }
   const platform::Region whole =
       platform::Region::FromRect({0, 0, TForm1::kClientWidth, TForm1::kClientHeight});
   if (shape == whole)
@@ -180,7 +201,8 @@ void ApplyCaption(StoredLayout& layout, size_t k, const TSetting<std::string>& c
   problems.push_back({caption.Line,
                       "the caption of button " + std::to_string(k + 1) +
                           " is too wide for it: drawn at " + std::to_string(pixels) +
-                          " pixels, not " + std::to_string(platform::kButtonCaptionPixels) +
+                          (pixels == 1 ? " pixel, not " : " pixels, not ") +
+                          std::to_string(platform::kButtonCaptionPixels) +
                           (readable ? "" : ", too small to read: make it shorter"),
                       readable});
 }

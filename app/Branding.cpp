@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/MessageText.h"
 #include "base/AsciiCase.h"
 #include "platform/Paths.h"
 #include "platform/TextLines.h"
@@ -97,7 +98,7 @@ std::optional<platform::TColor> ParseKeyColor(std::string_view text) {
 TBranding ReadBranding(const platform::TIniFile& file) {
   TBranding branding;
   for (const platform::TIniProblem& problem : file.Problems)
-    Report(branding, problem.Line, problem.Message);
+    branding.Problems.push_back({problem.Line, problem.Message, false, problem.Characters});
   for (const platform::TIniEntry& entry : file.Entries) {
     if (EqualsIgnoringAsciiCase(entry.Section, "Window"))
       ReadWindow(branding, entry);
@@ -128,6 +129,10 @@ std::optional<TBranding> LoadBranding() {
     return unreadable;
   }
   return ReadBranding(platform::ReadIniFile(*bytes, platform::AnsiCodePage()));
+}
+
+std::string ProblemText(const TBranding::Problem& problem) {
+  return Shown(problem.Message) + Escaped(problem.Characters);
 }
 
 }  // namespace app

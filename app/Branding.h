@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Color.h"
@@ -41,9 +42,17 @@ struct TBranding {
   // for what it reads but leaves as built in. Messages are in the code page
   // (they quote the file).
   struct Problem {
+    Problem(int line, std::string message, bool warning = false, std::string characters = {})
+        : Line(line),
+          Message(std::move(message)),
+          Warning(warning),
+          Characters(std::move(characters)) {}
+
     int Line = 0;
     std::string Message;
     bool Warning = false;
+    // UTF-8: characters the code page lacks, shown after the message.
+    std::string Characters;
   };
   std::vector<Problem> Problems;
 };
@@ -54,6 +63,9 @@ TBranding ReadBranding(const platform::TIniFile& file);
 // The medium's file read and taken in, or nothing when it has none (a file
 // that cannot be read is reported as line 0).
 std::optional<TBranding> LoadBranding();
+
+// A problem's text as UTF-8 for a message line, control bytes escaped.
+std::string ProblemText(const TBranding::Problem& problem);
 
 // The colour a [Skin] Key names: "#RRGGBB" or "R,G,B" (0 to 255 each).
 std::optional<platform::TColor> ParseKeyColor(std::string_view text);

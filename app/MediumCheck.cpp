@@ -5,6 +5,7 @@
 
 #include "app/BrandedLayout.h"
 #include "app/Branding.h"
+#include "app/MessageText.h"
 #include "app/PageScan.h"
 
 #include <algorithm>
@@ -35,28 +36,6 @@ using base::AsciiUpper;
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
-}
-
-// UTF-8 text for a message line: control bytes (a NUL would end the line,
-// a line break start another) as \xHH.
-std::string Escaped(const std::string& text) {
-  std::string shown;
-  shown.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
-
-// Page bytes (Windows-1251) as UTF-8 for messages.
-std::string Shown(const std::string& bytes) {
-  return Escaped(platform::BytesToUtf8(bytes, platform::AnsiCodePage()));
 }
 
 // Why a name the launcher looks for is not found, for a message: nothing
@@ -119,7 +98,7 @@ TMediumTree ListTree(const std::filesystem::path& top) {
       std::error_code kind;
       if (it->is_directory(kind) && !it->is_symlink(kind)) folders.push_back(it->path());
     }
-    if (error) tree.Unlisted.emplace_back(folder, error.message());
+    if (error) tree.Unlisted.emplace_back(folder, platform::SystemErrorText(error.value()));
   }
   std::sort(tree.Entries.begin(), tree.Entries.end());
   return tree;
@@ -514,7 +493,7 @@ TCheckReport TChecker::Run() {
     std::vector<TBranding::Problem> problems = branding->Problems;
     BrandLayout(BuiltInLayout(), *branding, problems);
     for (const TBranding::Problem& problem : problems)
-      Add(platform::ExpandFileName(kBrandingFile), problem.Line, Shown(problem.Message),
+      Add(platform::ExpandFileName(kBrandingFile), problem.Line, ProblemText(problem),
           problem.Warning);
   }
   CheckTitle();

@@ -21,7 +21,6 @@
 #include "app/MainWindow.h"
 #include "app/MediumCheck.h"
 #include "app/Screenshot.h"
-#include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/Paths.h"
 #include "platform/ui/Application.h"
@@ -235,8 +234,7 @@ int main(int argc, char** argv) {
       if (!problem.Warning)
         std::fprintf(stderr, "launcher: %s:%d: %s (launcher --check says more)\n",
                      platform::MapToHost(app::kBrandingFile).value_or("launcher.ini").c_str(),
-                     problem.Line,
-                     platform::BytesToUtf8(problem.Message, platform::AnsiCodePage()).c_str());
+                     problem.Line, app::ProblemText(problem).c_str());
   form.SetCaption(title);
 
   // Problems are shown below the root as the user named it, or below the

@@ -58,7 +58,7 @@ TIniFile ReadIniFile(std::string_view bytes, int codePage) {
           lacking.append(raw, start, at - start);
       }
       if (!lacking.empty())
-        file.Problems.push_back({number, "characters the launcher cannot show: " + lacking});
+        file.Problems.push_back({number, "characters the launcher cannot show: ", lacking});
     }
     const std::string_view text = Trimmed(line);
     if (text.empty() || text.front() == ';' || text.front() == '#') continue;

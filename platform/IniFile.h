@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -21,8 +22,13 @@ struct TIniEntry {
 };
 
 struct TIniProblem {
+  TIniProblem(int line, std::string message, std::string characters = {})
+      : Line(line), Message(std::move(message)), Characters(std::move(characters)) {}
+
   int Line = 0;
-  std::string Message;
+  std::string Message;  // in the code page, as it quotes the file
+  // UTF-8: the characters the code page lacks, shown after the message.
+  std::string Characters;
 };
 
 struct TIniFile {

@@ -270,7 +270,7 @@ std::optional<Bitmap> ReadJpeg(std::span<const uint8_t> data, const std::vector<
         nearest = std::make_unique<NearestCache>(bitmap->Palette());
       } else {
         for (auto& channel : colormap) channel.resize(colours);
-        for (size_t i = 0; i < colours; ++i) {
+        for (size_t i = 0; i < static_cast<size_t>(colours); ++i) {
           colormap[0][i] = GetRValue((*palette8)[i]);
           colormap[1][i] = GetGValue((*palette8)[i]);
           colormap[2][i] = GetBValue((*palette8)[i]);

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -398,11 +399,16 @@ std::optional<fs::path> FindProgram(std::string_view file, std::string_view dire
   return found;
 }
 
+std::string SystemErrorText(int number) {
+  static const locale_t english = newlocale(LC_ALL_MASK, "C", locale_t{});
+  return english ? strerror_l(number, english) : std::strerror(number);
+}
+
 std::FILE* OpenRegularFile(const fs::path& file, std::string* why) {
   // Without O_NONBLOCK the open of a FIFO waits for a writer for ever.
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    if (why) *why = std::strerror(errno);
+    if (why) *why = SystemErrorText(errno);
     return nullptr;
   }
   struct stat info {};
@@ -414,7 +420,7 @@ std::FILE* OpenRegularFile(const fs::path& file, std::string* why) {
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::FILE* in = fdopen(fd, "rb");
   if (!in) {
-    if (why) *why = std::strerror(errno);
+    if (why) *why = SystemErrorText(errno);
     ::close(fd);
   }
   return in;
@@ -457,7 +463,7 @@ std::optional<std::string> ReadHostFile(const fs::path& file, size_t maxBytes, T
   }
   std::fclose(in);
   if (tooLarge) return fail("larger than " + std::to_string(maxBytes) + " bytes", true);
-  if (failed) return fail(std::strerror(readErrno));
+  if (failed) return fail(SystemErrorText(readErrno));
   return content;
 }
 
@@ -465,7 +471,7 @@ std::optional<std::string> ReadWholeFile(std::string_view windowsPath, size_t ma
                                          TReadError* error) {
   const std::optional<fs::path> host = MapToHost(windowsPath);
   if (!host) {
-    if (error) *error = {false, std::strerror(ENOENT)};
+    if (error) *error = {false, SystemErrorText(ENOENT)};
     return std::nullopt;
   }
   return ReadHostFile(*host, maxBytes, error);

@@ -80,6 +80,11 @@ std::optional<std::filesystem::path> FindProgram(std::string_view file, std::str
 
 bool FileExists(std::string_view windowsPath);
 
+// The system's words for an error number in English, as the messages around
+// them are: in the user's locale they would be in another language and an
+// encoding the messages do not expect.
+std::string SystemErrorText(int number);
+
 // Opens a host file for reading when it is a regular file: a FIFO, a
 // device or a folder in its place is refused (without waiting for a FIFO's
 // writer), `why` then says why.

@@ -1,5 +1,8 @@
 #include "platform/ui/ButtonLook.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -52,8 +55,18 @@ int DrawButtonCaption(Bitmap& picture, const std::string& caption, bool highligh
   const QString text = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
   // The shadow lies one pixel right of the lettering, so it counts too.
   const int room = picture.Width() - 2 * kButtonCaptionMargin - 1;
+  const auto width = [&](int pixels) {
+    return int64_t{QFontMetrics(CaptionFont(pixels)).horizontalAdvance(text)};
+  };
   int pixels = kButtonCaptionPixels;
-  while (pixels > 1 && QFontMetrics(CaptionFont(pixels)).horizontalAdvance(text) > room) --pixels;
+  if (const int64_t full = width(pixels); full > room && full > 0) {
+    // Widths grow about as the size: start at the size that should fit and
+    // step to the largest that does, so a long caption costs a few measures.
+    const int most = pixels;
+    pixels = static_cast<int>(std::clamp<int64_t>(most * int64_t{room} / full, 1, most - 1));
+    while (pixels > 1 && width(pixels) > room) --pixels;
+    while (pixels + 1 < most && width(pixels + 1) <= room) ++pixels;
+  }
 
   QPainter p(&image);
   p.setFont(CaptionFont(pixels));

@@ -20,8 +20,8 @@ Bitmap ButtonFace(int width, int height, bool highlighted);
 
 // Draws the caption (UTF-8) centred on the picture, normal or highlighted
 // lettering. A caption too wide for the picture at kButtonCaptionPixels is
-// drawn smaller, down to the size that fits (never clipped); returns the
-// pixel size it took.
+// drawn smaller, at the largest size that fits (only one that does not fit
+// even at 1 pixel is clipped); returns the pixel size it took.
 int DrawButtonCaption(Bitmap& picture, const std::string& caption, bool highlighted);
 
 }  // namespace platform

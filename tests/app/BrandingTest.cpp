@@ -86,6 +86,19 @@ TEST(Branding, KeyColours) {
             "3: not a colour: 'pink' (write it #RRGGBB or R,G,B, as #FF00FF)\n");
 }
 
+// Messages quote the file: on a terminal they are UTF-8 once, whatever the
+// file's encoding, and control bytes cannot steer it.
+TEST(Branding, ProblemsAsMessageLines) {
+  const TBranding branding =
+      Read("\xEF\xBB\xBF[Window]\nTitle=Мастер 中文\n\x1B]0;owned\x07=1\n[Окно]\nA=1\n");
+  ASSERT_EQ(branding.Problems.size(), 3u);
+  EXPECT_EQ(app::ProblemText(branding.Problems[0]), "characters the launcher cannot show: 中文");
+  EXPECT_EQ(app::ProblemText(branding.Problems[1]),
+            "unknown key '\\x1B]0;owned\\x07' in [Window] (it has Title)");
+  EXPECT_EQ(app::ProblemText(branding.Problems[2]),
+            "unknown section [Окно] (there are [Window], [Buttons], [Skin])");
+}
+
 // A medium folder with the given files in its HTML folder.
 class BrandedMedium : public ::testing::Test {
  protected:
@@ -203,6 +216,8 @@ TEST_F(BrandedMedium, SkinsTheWindowCannotTake) {
     for (int x = 0; x < 647; ++x)
       if (y < 300) holes.setPixel(x, y, qRgb(20, 40, 80));  // the bottom row's buttons left out
   Save(holes, "holes.bmp");
+  holes.fill(qRgb(255, 0, 255));
+  Save(holes, "keyed.bmp");
   Save(plain.scaled(640, 480), "small.bmp");
   std::ofstream(medium_.Path() / "HTML" / "text.bmp") << "not a picture";
 
@@ -228,6 +243,18 @@ TEST_F(BrandedMedium, SkinsTheWindowCannotTake) {
       {"[Skin]\nPicture=../skin.bmp\n",
        "2: '../skin.bmp' is not a file in the HTML folder (name it as skin.bmp is): the window "
        "keeps its own skin\n",
+       true},
+      {"[Skin]\nPicture=sub/../../skin.bmp\n",
+       "2: 'sub/../../skin.bmp' is not a file in the HTML folder (name it as skin.bmp is): the "
+       "window keeps its own skin\n",
+       true},
+      {"[Skin]\nPicture=skin..bmp\n",
+       "2: cannot read HTML\\skin..bmp (No such file or directory): the window keeps its own "
+       "skin\n",
+       true},
+      {"[Skin]\nPicture=keyed.bmp\n",
+       "2: every pixel of the skin picture is of the key colour #FF00FF: the window keeps its own "
+       "skin\n",
        true},
       {"[Skin]\nPicture=holes.bmp\n",
        "2: the skin's shape leaves 7839 of the 7839 pixels of button 4 outside the window: draw "

@@ -17,7 +17,8 @@ std::vector<std::string> Shown(const platform::TIniFile& file) {
   for (const auto& e : file.Entries)
     out.push_back(std::to_string(e.Line) + " [" + e.Section + "] " + e.Key + "=" +
                   platform::BytesToUtf8(e.Value, 1251));
-  for (const auto& p : file.Problems) out.push_back(std::to_string(p.Line) + ": " + p.Message);
+  for (const auto& p : file.Problems)
+    out.push_back(std::to_string(p.Line) + ": " + p.Message + p.Characters);
   return out;
 }
 
