@@ -22,12 +22,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
 
 #include "app/BrandedLayout.h"
+#include "app/Branding.h"
 #include "app/MainWindow.h"
 #include "app/MediumCheck.h"
 #include "platform/Paths.h"
@@ -363,7 +365,7 @@ fs::path& WorkFolder() {
 }
 
 // The branded layout is whole: pictures at their sizes, a shape that reads,
-// a caption for each button.
+// a caption for each button, problems that print on one line.
 void CheckBrandedLayout() {
   static const app::StoredLayout builtIn = app::BuiltInLayout();
   const std::optional<app::TBranding> branding = app::LoadBranding();
@@ -373,9 +375,10 @@ void CheckBrandedLayout() {
   Require(layout.skin.Width() == app::TForm1::kClientWidth &&
               layout.skin.Height() == app::TForm1::kClientHeight,
           "the skin has the window's size");
-  Require(layout.mask2.size() >= 4 &&
-              platform::Region::FromRgnData(std::span(layout.mask2).subspan(4)).has_value(),
-          "the shape reads");
+  Require(layout.mask2.size() >= 4, "the shape has its length");
+  const std::optional<platform::Region> shape =
+      platform::Region::FromRgnData(std::span(layout.mask2).subspan(4));
+  Require(shape && !shape->IsEmpty(), "the shape reads and holds a window");
   for (size_t k = 0; k < app::kButtonPlaces.size(); ++k) {
     const app::TPlace& place = app::kButtonPlaces[k];
     for (const platform::Bitmap* picture : {&layout.normal[k], &layout.highlighted[k]})
@@ -384,7 +387,9 @@ void CheckBrandedLayout() {
     Require(!layout.captions[k].empty(), "every button has a caption");
   }
   for (const app::TBranding::Problem& problem : problems)
-    Require(problem.Line >= 0 && !problem.Message.empty(), "a problem says what and where");
+    Require(problem.Line >= 0 && !problem.Message.empty() &&
+                app::ProblemText(problem).find_first_of("\n\r\x1B") == std::string::npos,
+            "a problem says what and where on one line");
 }
 
 // One window for every medium, as the checker uses one for every page:
