@@ -58,6 +58,7 @@ TEST(Branding, WhatTheFileSays) {
             "2: warning: a key colour without a Picture: it marks the outside of a skin "
             "picture only\n");
   EXPECT_EQ(Read("").SkinKey.Value, app::kDefaultSkinKey);
+  EXPECT_EQ(Read("[Window]\nTitle=First\n[window]\ntitle=Last\n").Title, "Last");
 }
 
 TEST(Branding, KeyColours) {
@@ -242,6 +243,18 @@ TEST_F(BrandedMedium, SkinsTheWindowCannotTake) {
        true},
       {"[Skin]\nPicture=../skin.bmp\n",
        "2: '../skin.bmp' is not a file in the HTML folder (name it as skin.bmp is): the window "
+       "keeps its own skin\n",
+       true},
+      {"[Skin]\nPicture=/skin.bmp\n",
+       "2: '/skin.bmp' is not a file in the HTML folder (name it as skin.bmp is): the window keeps "
+       "its own skin\n",
+       true},
+      {"[Skin]\nPicture=\\HTML\\skin.bmp\n",
+       "2: '\\HTML\\skin.bmp' is not a file in the HTML folder (name it as skin.bmp is): the "
+       "window keeps its own skin\n",
+       true},
+      {"[Skin]\nPicture=C:skin.bmp\n",
+       "2: 'C:skin.bmp' is not a file in the HTML folder (name it as skin.bmp is): the window "
        "keeps its own skin\n",
        true},
       {"[Skin]\nPicture=sub/../../skin.bmp\n",
