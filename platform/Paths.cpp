@@ -313,8 +313,8 @@ bool IsMediumRoot(const fs::path& folder) {
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
     std::error_code kind;
-    // ASCII folding whatever the locale: toupper would take an 8-bit
-    // Turkish "html" for "HTML" with a dotted capital I.
+    // The folding file names are matched with everywhere, which does not
+    // depend on the locale as toupper does.
     if (EqualsIgnoringAsciiCase(entry.path().filename().string(), "HTML") &&
         entry.is_directory(kind))
       return true;
