@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/AsciiCase.h"
 #include "platform/BmpReader.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
@@ -30,16 +31,14 @@ std::string HexColor(platform::TColor color) {
   return text;
 }
 
-// True when a part of the name, between slashes or backslashes, is "..";
-// "skin..bmp" is a file's name like any other.
-bool NamesTheParentFolder(std::string_view name) {
-  size_t start = 0;
-  while (true) {
-    const size_t end = name.find_first_of("/\\", start);
-    if (name.substr(start, end - start) == "..") return true;
-    if (end == std::string_view::npos) return false;
-    start = end + 1;
-  }
+// True when the name, resolved below the HTML folder as any path on the
+// medium is, ends up outside it ("../skin.bmp"; "skin..bmp" stays).
+bool LeavesTheHtmlFolder(const std::string& name) {
+  const std::string folder = platform::ExpandFileName("\\HTML\\");
+  const std::string path = platform::ExpandFileName("\\HTML\\" + name);
+  return path.size() <= folder.size() ||
+         !platform::EqualsIgnoringAsciiCase(std::string_view(path).substr(0, folder.size()),
+                                            folder);
 }
 
 // The picture a [Skin] key names, a file in the HTML folder; nothing (and a
@@ -47,7 +46,7 @@ bool NamesTheParentFolder(std::string_view name) {
 std::optional<platform::Bitmap> LoadPicture(const TSetting<std::string>& name, const char* keeps,
                                             Problems& problems) {
   const std::string& file = name.Value;
-  const bool outsideTheFolder = NamesTheParentFolder(file) || file[0] == '\\' || file[0] == '/' ||
+  const bool outsideTheFolder = LeavesTheHtmlFolder(file) || file[0] == '\\' || file[0] == '/' ||
                                 file.find(':') != std::string::npos;
   if (outsideTheFolder) {
     problems.push_back(
