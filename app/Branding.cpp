@@ -23,24 +23,30 @@ int ButtonNumber(const std::string& key) {
 }
 
 void ReadWindow(TBranding& branding, const platform::TIniEntry& entry) {
-  if (!EqualsIgnoringAsciiCase(entry.Key, "Title"))
+  if (!EqualsIgnoringAsciiCase(entry.Key, "Title")) {
     Report(branding, entry.Line, "unknown key '" + entry.Key + "' in [Window] (it has Title)");
-  else if (entry.Value.empty())
+  } else if (entry.Value.empty()) {
+    // As with any repeated key the last one holds: an empty one takes back
+    // the earlier ones, as its warning says.
+    branding.Title.reset();
     Report(branding, entry.Line, "an empty title: the launcher keeps its own", true);
-  else
+  } else {
     branding.Title = entry.Value;
+  }
 }
 
 void ReadButtons(TBranding& branding, const platform::TIniEntry& entry) {
   const int k = ButtonNumber(entry.Key);
-  if (k == 0)
+  if (k == 0) {
     Report(branding, entry.Line,
            "unknown key '" + entry.Key + "' in [Buttons] (it has 1 to 6, one for each button)");
-  else if (entry.Value.empty())
+  } else if (entry.Value.empty()) {
+    branding.Captions[k - 1].reset();
     Report(branding, entry.Line, "an empty caption: button " + std::to_string(k) + " keeps its own",
            true);
-  else
+  } else {
     branding.Captions[k - 1] = TSetting<std::string>{entry.Value, entry.Line};
+  }
 }
 
 void ReadSkin(TBranding& branding, const platform::TIniEntry& entry) {
@@ -56,6 +62,7 @@ void ReadSkin(TBranding& branding, const platform::TIniEntry& entry) {
     Report(branding, entry.Line,
            "unknown key '" + entry.Key + "' in [Skin] (it has Picture, Key, Buttons)");
   } else if (entry.Value.empty()) {
+    (picture ? branding.SkinPicture : branding.ButtonsPicture).reset();
     Report(branding, entry.Line,
            "no file named: the window keeps its own " + std::string(picture ? "skin" : "buttons"),
            true);

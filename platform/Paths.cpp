@@ -313,8 +313,8 @@ bool IsMediumRoot(const fs::path& folder) {
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
     std::error_code kind;
-    // The folding file names are matched with everywhere, which does not
-    // depend on the locale as toupper does.
+    // ASCII folding, as every file name on the medium is matched: toupper
+    // follows the locale, and in a Turkish one the capital of 'i' is not 'I'.
     if (EqualsIgnoringAsciiCase(entry.path().filename().string(), "HTML") &&
         entry.is_directory(kind))
       return true;

@@ -59,6 +59,14 @@ TEST(Branding, WhatTheFileSays) {
             "picture only\n");
   EXPECT_EQ(Read("").SkinKey.Value, app::kDefaultSkinKey);
   EXPECT_EQ(Read("[Window]\nTitle=First\n[window]\ntitle=Last\n").Title, "Last");
+  // An empty last key takes back the earlier ones, as its warning says.
+  const TBranding undone = Read(
+      "[Window]\nTitle=First\nTitle=\n[Buttons]\n1=One\n1=\n[Skin]\nPicture=a.bmp\n"
+      "Picture=\nButtons=b.bmp\nButtons=\n");
+  EXPECT_FALSE(undone.Title);
+  EXPECT_FALSE(undone.Captions[0]);
+  EXPECT_FALSE(undone.SkinPicture);
+  EXPECT_FALSE(undone.ButtonsPicture);
 }
 
 TEST(Branding, KeyColours) {
